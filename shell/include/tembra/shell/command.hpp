@@ -1,0 +1,56 @@
+#pragma once
+
+// One page command as the shell hands it to the application's dispatcher.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "tembra/core/result.hpp"
+
+namespace tembra::shell {
+
+class AppHandle;
+
+using Json = nlohmann::json;
+
+// Answers the page's call exactly once; later answers are ignored. Safe to call from any thread:
+// the shell delivers the answer on its main loop.
+class Responder {
+public:
+    using Callback = std::function<void(Result<Json, std::string>)>;
+
+    Responder() = default;
+    explicit Responder(Callback callback)
+        : m_callback(std::make_shared<Callback>(std::move(callback))) {}
+
+    void resolve(Json value) { answer(std::move(value)); }
+    void reject(std::string message) { answer(fail(std::move(message))); }
+
+private:
+    void answer(Result<Json, std::string> reply) {
+        if (!m_callback)
+            return;
+        auto callback = std::exchange(m_callback, nullptr);
+        (*callback)(std::move(reply));
+    }
+
+    std::shared_ptr<Callback> m_callback;
+};
+
+struct CommandRequest {
+    std::string name;
+    Json args = Json::object();         // the page's argument object
+    std::shared_ptr<AppHandle> handle;  // the calling web view's application
+    std::string window_label;           // the calling web view's window
+    Responder responder;
+};
+
+// Returns false when the command is not the handler's: the request is then left untouched and the
+// shell rejects the call as not found. Returning true means the request will be answered.
+using CommandHandler = std::function<bool(CommandRequest&)>;
+
+}  // namespace tembra::shell
