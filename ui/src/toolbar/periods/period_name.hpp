@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace tembra::ui {
+
+// Whether a period name is made only of letters and digits of any script and "_", "." and "-".
+// The empty name is valid. Text that is not well-formed UTF-8 is not.
+bool validate_name(std::string_view name);
+
+}  // namespace tembra::ui
