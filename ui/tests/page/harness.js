@@ -1,0 +1,232 @@
+// Harness for the page tests: a static server, headless Chromium and a fake of the shell's
+// page-side object (window.tembraHost), installed before the page starts.
+//
+// Run with node's own test runner (`node --test ui/tests/page/x.test.js`); CTest runs every
+// ui/tests/page/*.test.js from the native build, with TEMBRA_DIST (the web build's dist folder)
+// and TEMBRA_BUNDLE (the shell's bundle, served instead when it exists, so the tests see what
+// ships). Without TEMBRA_DIST the tests use build/web/dist.
+//
+//   import { before, after, test } from 'node:test';
+//   import { launchBrowser, openPage } from './harness.js';
+//   let browser;
+//   before(async () => { browser = await launchBrowser(); });
+//   after(() => browser.close());
+//   test('...', async () => {
+//     const app = await openPage(browser, {
+//       label: 'main',                       // the window's label (default 'main')
+//       commands: {                          // answers of invoke(command, args), by command name
+//         workspace_location: { reply: 'C:\\W' },          // resolve with a JSON value
+//         show_about: { reject: 'boom' },                  // reject with a message
+//         list_periods: { reply: [], delay: 50 },          // answer after 50 ms
+//         read_hours: { hold: true },                      // wait for app.settle(...)
+//         active_period: [{ reply: [] }, { reply: [{ name: 'a' }] }],  // per call; last repeats
+//       },                                   // unlisted commands resolve with null
+//       window: { set_title: { reject: 'not allowed' } },  // answers of the window operations;
+//     });                                    // about/preferences refuse set_title and
+//                                            // toggle_maximize by default, as the shell does
+//     app.page;                 // the Playwright page, started (the module has mounted App)
+//     await app.commands();     // [{ command, args }] in call order (args undefined when absent)
+//     await app.windowOps();    // [{ op, arg }] for close, minimize, toggle_maximize, set_title
+//     await app.settle('read_hours', { reply: [] });  // answers the oldest held call
+//     app.console;              // [{ type, text }] of the page's console, in order
+//     app.errors;               // uncaught page errors
+//     await app.close();
+//   });
+import { chromium } from 'playwright-core';
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../../..');
+
+const contentTypes = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.json': 'application/json',
+};
+
+// The folders the server answers from, first match wins.
+function servedRoots() {
+  const bundle = process.env.TEMBRA_BUNDLE;
+  if (bundle && existsSync(path.join(bundle, 'index.html'))) {
+    return [bundle];
+  }
+  const dist = process.env.TEMBRA_DIST || path.join(repo, 'build/web/dist');
+  if (!existsSync(path.join(dist, 'tembra-ui.js'))) {
+    throw new Error(`no page build in ${dist}: build the web build first`);
+  }
+  return [path.join(here, 'dev'), dist];
+}
+
+async function serveFrom(roots, urlPath) {
+  const relative = path.normalize(decodeURIComponent(urlPath === '/' ? '/index.html' : urlPath));
+  for (const root of roots) {
+    const file = path.join(root, relative);
+    if (!file.startsWith(root + path.sep)) {
+      return null;
+    }
+    try {
+      if ((await stat(file)).isFile()) {
+        return { file, body: await readFile(file) };
+      }
+    } catch {
+      // not in this root
+    }
+  }
+  return null;
+}
+
+let serverPromise = null;
+
+// Starts (once per process) the static server on 127.0.0.1 and a random port; returns its origin.
+export function pageOrigin() {
+  serverPromise ??= new Promise((resolve, reject) => {
+    const roots = servedRoots();
+    const server = createServer(async (request, response) => {
+      const found = await serveFrom(roots, new URL(request.url, 'http://x').pathname);
+      if (!found) {
+        response.writeHead(404).end();
+        return;
+      }
+      const type = contentTypes[path.extname(found.file)] ?? 'application/octet-stream';
+      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+      response.end(found.body);
+    });
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      server.unref();
+      resolve(`http://127.0.0.1:${server.address().port}`);
+    });
+  });
+  return serverPromise;
+}
+
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+}
+
+// Runs in the page before any of its scripts. `setup` is the serialisable options of openPage.
+function installFakeHost(setup) {
+  const record = (window.__tembraFake = { commands: [], windowOps: [], held: [], counts: {} });
+  const answer = (entry, settle) => {
+    const reply = () => ('reject' in entry ? settle.reject(entry.reject) : settle.resolve(entry.reply));
+    if (entry.hold) {
+      return false;
+    }
+    if (entry.delay) {
+      setTimeout(reply, entry.delay);
+    } else {
+      reply();
+    }
+    return true;
+  };
+  const pick = (table, name) => {
+    const entry = table[name];
+    if (!Array.isArray(entry)) {
+      return entry ?? { reply: null };
+    }
+    const n = (record.counts[name] = (record.counts[name] ?? 0) + 1);
+    return entry[Math.min(n, entry.length) - 1];
+  };
+  const windowOp = (op) => (arg) =>
+    new Promise((resolve, reject) => {
+      record.windowOps.push(arg === undefined ? { op } : { op, arg });
+      const entry = setup.window[op] ?? { reply: undefined };
+      answer(entry, { resolve, reject });
+    });
+  window.tembraHost = {
+    invoke(command, args) {
+      return new Promise((resolve, reject) => {
+        // A copy, so what is recorded is what was sent, whatever the page does with it later.
+        record.commands.push({ command, args: args === undefined ? undefined : structuredClone(args) });
+        if (!answer(pick(setup.commands, command), { resolve, reject })) {
+          record.held.push({ command, resolve, reject });
+        }
+      });
+    },
+    window: {
+      label: setup.label,
+      close: windowOp('close'),
+      minimize: windowOp('minimize'),
+      toggle_maximize: windowOp('toggle_maximize'),
+      set_title: windowOp('set_title'),
+    },
+  };
+  window.__tembraStarted = false;
+  addEventListener('TembraStarted', () => {
+    window.__tembraStarted = true;
+  });
+}
+
+export async function openPage(browser, options = {}) {
+  const label = options.label ?? 'main';
+  const refused = { reject: `window.${label} not allowed` };
+  const defaults = label === 'main' ? {} : { set_title: refused, toggle_maximize: refused };
+  const setup = {
+    label,
+    commands: options.commands ?? {},
+    window: { ...defaults, ...(options.window ?? {}) },
+  };
+  const context = await browser.newContext({ viewport: options.viewport ?? { width: 900, height: 600 } });
+  const page = await context.newPage();
+  const app = {
+    page,
+    console: [],
+    errors: [],
+    commands: () => page.evaluate(() => window.__tembraFake.commands),
+    windowOps: () => page.evaluate(() => window.__tembraFake.windowOps),
+    async settle(command, entry) {
+      await page.waitForFunction((name) => window.__tembraFake.held.some((h) => h.command === name), command);
+      await page.evaluate(
+        ([name, answer]) => {
+          const held = window.__tembraFake.held;
+          const [call] = held.splice(held.findIndex((h) => h.command === name), 1);
+          'reject' in answer ? call.reject(answer.reject) : call.resolve(answer.reply);
+        },
+        [command, entry],
+      );
+    },
+    close: () => context.close(),
+  };
+  page.on('console', (message) => app.console.push({ type: message.type(), text: message.text() }));
+  page.on('pageerror', (error) => app.errors.push(error));
+  await page.addInitScript(installFakeHost, setup);
+  await page.goto(`${await pageOrigin()}/`);
+  await page.waitForFunction(() => window.__tembraStarted, null, { timeout: 20000 });
+  return app;
+}
+
+// Waits until the page's console holds a message containing `text`; returns that message.
+export async function consoleMessage(app, text, timeout = 5000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const found = app.console.find((m) => m.text.includes(text));
+    if (found) {
+      return found;
+    }
+    if (Date.now() > end) {
+      throw new Error(`no console message with ${JSON.stringify(text)}; got ${JSON.stringify(app.console)}`);
+    }
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
