@@ -1,0 +1,43 @@
+#pragma once
+
+// JSON forms of the records. Writing is shared; reading comes in two flavours: the strict one of
+// command arguments (object or array form, with the decoder messages the command layer passes on)
+// and the page's lenient one for replies, which looks members up by name only.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tembra/core/period.hpp"
+#include "tembra/core/result.hpp"
+#include "tembra/core/task_entry.hpp"
+
+namespace tembra::core {
+
+nlohmann::json to_json(DateTime time);
+nlohmann::json to_json(const TaskEntry& entry);
+nlohmann::json to_json(const std::vector<TaskEntry>& entries);
+nlohmann::json to_json(const Period& period);
+nlohmann::json to_json(const std::vector<Period>& periods);
+
+// The "invalid type: " part of a message: "integer `5`", "string \"x\"", "map", "null", ...
+std::string describe_json_value(const nlohmann::json& value);
+// "invalid type: <description>, expected <expected>".
+std::string invalid_type_message(const nlohmann::json& value, std::string_view expected);
+
+// Command arguments.
+Result<std::string, std::string> text_from_json(const nlohmann::json& value);
+Result<DateTime, std::string> date_time_from_json(const nlohmann::json& value);
+Result<TaskEntry, std::string> task_entry_from_json(const nlohmann::json& value);
+Result<std::vector<TaskEntry>, std::string> task_entries_from_json(const nlohmann::json& value);
+Result<Period, std::string> period_from_json(const nlohmann::json& value);
+
+// Command replies, read on the page: members by name only, object form only.
+Result<TaskEntry, std::string> task_entry_from_reply_json(const nlohmann::json& value);
+Result<std::vector<TaskEntry>, std::string> task_entries_from_reply_json(
+    const nlohmann::json& value);
+Result<Period, std::string> period_from_reply_json(const nlohmann::json& value);
+Result<std::vector<Period>, std::string> periods_from_reply_json(const nlohmann::json& value);
+
+}  // namespace tembra::core
