@@ -1,0 +1,147 @@
+#include "tembra/preferences/store.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "tembra/core/atomic_file.hpp"
+#include "tembra/core/workspace.hpp"
+#include "utf8.hpp"
+#include "yaml_reader.hpp"
+#include "yaml_writer.hpp"
+
+namespace tembra::preferences {
+
+namespace {
+
+// Why a load failed matters to a write: a missing or empty file starts a fresh map, anything else
+// must not be overwritten.
+struct LoadFailure {
+    enum class Kind { MissingFile, NoDocument, Unusable };
+    Kind kind;
+    std::string message;
+};
+
+LoadFailure file_system_failure(int error) {
+    auto kind = error == ENOENT ? LoadFailure::Kind::MissingFile : LoadFailure::Kind::Unusable;
+    return {kind, core::describe_file_system_error(std::error_code(error, std::system_category()))};
+}
+
+Result<std::string, LoadFailure> read_text(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return fail(file_system_failure(errno));
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            auto failure = file_system_failure(errno);
+            ::close(fd);
+            return fail(std::move(failure));
+        }
+        if (count == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(fd);
+    if (!is_valid_utf8(text)) {
+        return fail(LoadFailure{LoadFailure::Kind::Unusable, "stream did not contain valid UTF-8"});
+    }
+    return text;
+}
+
+Result<StoredPreferences, LoadFailure> load(const std::optional<std::filesystem::path>& folder) {
+    auto file = preferences_file(folder, PREFERENCES_FILE_NAME);
+    if (!file) {
+        return fail(LoadFailure{LoadFailure::Kind::Unusable, file.error().message()});
+    }
+    auto text = read_text(file.value());
+    if (!text) {
+        return std::move(text).failure();
+    }
+    auto stored = parse_stored_preferences(text.value());
+    if (!stored) {
+        auto kind = stored.error().kind == ParseFailure::Kind::NoDocument
+                        ? LoadFailure::Kind::NoDocument
+                        : LoadFailure::Kind::Unusable;
+        return fail(LoadFailure{kind, std::move(stored).error().message});
+    }
+    return std::move(stored).value();
+}
+
+}  // namespace
+
+Result<std::filesystem::path, core::StorageError> preferences_file(
+    const std::optional<std::filesystem::path>& folder, std::string_view name) {
+    auto ensured = core::ensure_working_dir(folder);
+    if (!ensured) {
+        return std::move(ensured).failure();
+    }
+    return std::move(ensured).value() / name;
+}
+
+Result<StoredPreferences, std::string> load_preferences(
+    const std::optional<std::filesystem::path>& folder) {
+    auto stored = load(folder);
+    if (!stored) {
+        return fail(std::move(stored).error().message);
+    }
+    return std::move(stored).value();
+}
+
+Result<std::string, std::string> read_stored_value(
+    const std::optional<std::filesystem::path>& folder, std::string_view identifier) {
+    auto stored = load_preferences(folder);
+    if (!stored) {
+        return std::move(stored).failure();
+    }
+    auto found = stored.value().global.find(std::string(identifier));
+    if (found == stored.value().global.end()) {
+        return fail(std::string(NO_VALUE_STORED));
+    }
+    return found->second;
+}
+
+Result<std::string, std::string> read_preference(const std::optional<std::filesystem::path>& folder,
+                                                 const Preference& preference) {
+    return read_stored_value(folder, preference.identifier);
+}
+
+Result<void, std::string> write_stored_value(const std::optional<std::filesystem::path>& folder,
+                                             std::string_view identifier, std::string_view value,
+                                             std::string_view default_value) {
+    auto file = preferences_file(folder, PREFERENCES_FILE_NAME);
+    if (!file) {
+        return fail(file.error().message());
+    }
+    StoredPreferences stored;
+    if (auto loaded = load(folder)) {
+        stored = std::move(loaded).value();
+    } else if (loaded.error().kind == LoadFailure::Kind::Unusable) {
+        // Overwriting would lose every value in a file the user may still repair.
+        return fail(std::move(loaded).error().message);
+    }
+    if (value == default_value) {
+        stored.global.erase(std::string(identifier));
+    } else {
+        stored.global.insert_or_assign(std::string(identifier), std::string(value));
+    }
+    auto text = emit_stored_preferences(stored.global);
+    if (!text) {
+        return std::move(text).failure();
+    }
+    return write_file(file.value(), text.value());
+}
+
+Result<void, std::string> write_file(const std::filesystem::path& path, std::string_view text) {
+    return core::write_file_atomically(path, text);
+}
+
+}  // namespace tembra::preferences
