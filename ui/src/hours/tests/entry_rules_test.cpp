@@ -1,3 +1,4 @@
+#include "date_text.hpp"
 #include "entry_index.hpp"
 #include "spent_text.hpp"
 
@@ -51,6 +52,19 @@ TEST(NextEntryIndex, GivesNothingPastSixteenBits) {
     EXPECT_EQ(next_entry_index(65534, 65533), 65535);
     EXPECT_EQ(next_entry_index(65535, 65534), std::nullopt);
     EXPECT_EQ(next_entry_index(1, 65535), std::nullopt);
+}
+
+TEST(ReadDateInput, AppendsZeroSecondsInUtc) {
+    auto const previous = core::parse_date_time("2024-03-05T14:07:33.250Z").value();
+    EXPECT_EQ(core::format_date_input(previous), "2024-03-05T14:07");
+    EXPECT_EQ(core::format_date_time(read_date_input("2024-03-05T15:00", previous)),
+              "2024-03-05T15:00:00Z");
+}
+
+TEST(ReadDateInput, KeepsThePreviousDateWhenTheTextDoesNotRead) {
+    auto const previous = core::parse_date_time("2024-03-05T14:07:33.250Z").value();
+    for (std::string_view text : {"", "2024-03-05", "2024-03-05T15:00:30", "2024-02-30T15:00", "x"})
+        EXPECT_EQ(read_date_input(text, previous), previous) << '"' << text << '"';
 }
 
 }  // namespace
