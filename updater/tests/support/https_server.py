@@ -1,0 +1,53 @@
+"""A small HTTPS server for the updater's tests.
+
+Serves the files of a folder by path. Beside a file, "<name>.status" holds the status code to
+answer and "<name>.nolength" asks for a body without Content-Length (ended by closing the
+connection). Every request is logged to "requests.log" as path, Accept and User-Agent separated
+by tabs. Prints the port it listens on, then serves until it is terminated.
+"""
+import http.server
+import os
+import ssl
+import sys
+
+root, certificate, key = sys.argv[1:4]
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        name = self.path.split("?", 1)[0].lstrip("/")
+        base = os.path.join(root, name)
+        with open(os.path.join(root, "requests.log"), "a") as log:
+            log.write("%s\t%s\t%s\n" % (self.path, self.headers.get("Accept", ""),
+                                        self.headers.get("User-Agent", "")))
+        status = 200
+        if os.path.exists(base + ".status"):
+            with open(base + ".status") as f:
+                status = int(f.read())
+        body = b""
+        if name and os.path.isfile(base):
+            with open(base, "rb") as f:
+                body = f.read()
+        elif not os.path.exists(base + ".status"):
+            status = 404
+        self.send_response(status)
+        if status != 204 and not os.path.exists(base + ".nolength"):
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if status != 204:
+            view = memoryview(body)
+            for start in range(0, len(body), 1 << 20):
+                self.wfile.write(view[start:start + (1 << 20)])
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(certificate, key)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+print(server.server_address[1], flush=True)
+server.serve_forever()
