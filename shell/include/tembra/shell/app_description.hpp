@@ -7,7 +7,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tembra/shell/grants.hpp"
 
 namespace tembra::shell {
 
@@ -27,6 +30,21 @@ struct WindowSpec {
 struct UpdaterSettings {
     std::vector<std::string> endpoints;
     std::string public_key;  // base64 text of a minisign public-key file
+    std::string ca_bundle;   // PEM file of trusted authorities; empty: the updater's default
+};
+
+// The default icon of every window: 8-bit RGBA rows, width * height * 4 bytes.
+struct WindowIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// The front end's files, served to every web view by path ("/index.html").
+struct EmbeddedAssets {
+    // The decompressed bytes of the file, or nothing when the path is not in the table.
+    std::function<std::optional<std::string>(std::string_view path)> lookup;
+    std::string script_hash;  // "'sha256-...'" of the page's inline module script
 };
 
 struct AppDescription {
@@ -35,6 +53,10 @@ struct AppDescription {
     std::string identifier;
     std::vector<WindowSpec> windows;  // created at start-up
     UpdaterSettings updater;
+    WindowIcon icon;
+    EmbeddedAssets assets;
+    GrantTable grants;                      // who may call the platform commands
+    std::vector<std::string> page_scripts;  // added to every page after the shell's own script
 };
 
 }  // namespace tembra::shell

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "tembra/manifest/app_context.hpp"
+
+namespace tembra::manifest {
+namespace {
+
+TEST(AppContext, DescribesTheApplication) {
+    auto description = build_app_context();
+    EXPECT_EQ(description.product_name, "Tembra");
+    EXPECT_EQ(description.version, "0.4.0");
+    EXPECT_FALSE(description.identifier.empty());
+    EXPECT_EQ(description.page_scripts.size(), 5u);
+    EXPECT_TRUE(description.assets.lookup("/index.html").has_value());
+    EXPECT_EQ(description.assets.script_hash.size(), 53u);
+}
+
+TEST(AppContext, DeclaresTheFramelessMainWindow) {
+    auto description = build_app_context();
+    ASSERT_EQ(description.windows.size(), 1u);
+    const auto& main = description.windows[0];
+    EXPECT_EQ(main.label, "main");
+    EXPECT_EQ(main.page, "index.html");
+    EXPECT_EQ(main.title, "Tembra");
+    EXPECT_EQ(main.width, 900);
+    EXPECT_EQ(main.height, 600);
+    EXPECT_EQ(main.min_width, 900);
+    EXPECT_FALSE(main.min_height.has_value());
+    EXPECT_TRUE(main.resizable);
+    EXPECT_TRUE(main.maximizable);
+    EXPECT_FALSE(main.decorations);
+}
+
+TEST(AppContext, CarriesTheDecodedIconAndUpdateSettings) {
+    auto description = build_app_context();
+    EXPECT_EQ(description.icon.width, 32);
+    EXPECT_EQ(description.icon.height, 32);
+    ASSERT_EQ(description.icon.rgba.size(), 4096u);
+    // The corner of the round icon is transparent, its middle opaque.
+    EXPECT_EQ(description.icon.rgba[3], 0);
+    EXPECT_EQ(description.icon.rgba[(16 * 32 + 12) * 4 + 3], 255);
+
+    ASSERT_EQ(description.updater.endpoints.size(), 1u);
+    const auto& endpoint = description.updater.endpoints[0];
+    EXPECT_EQ(endpoint.rfind("https://", 0), 0u);
+    EXPECT_TRUE(endpoint.ends_with("/tembra/updates/latest.json"));
+    EXPECT_EQ(description.updater.public_key.size(), 152u);
+}
+
+}  // namespace
+}  // namespace tembra::manifest

@@ -1,0 +1,100 @@
+#include "bridge.hpp"
+
+#include <array>
+
+namespace tembra::shell {
+
+namespace {
+
+std::string not_found(const std::string& name) {
+    return "command " + name + " not found";
+}
+
+Result<std::string, std::string> text_argument(const Json& args, const char* key,
+                                               const std::string& command) {
+    auto found = args.find(key);
+    if (found == args.end() || !found->is_string())
+        return fail("invalid args `" + std::string(key) + "` for command `" + command +
+                    "`: expected a string");
+    return found->get<std::string>();
+}
+
+}  // namespace
+
+bool is_external_link(std::string_view uri) {
+    static constexpr std::array<std::string_view, 3> schemes{"http://", "https://", "mailto:"};
+    for (auto scheme : schemes)
+        if (uri.size() > scheme.size() && uri.substr(0, scheme.size()) == scheme)
+            return true;
+    return false;
+}
+
+void Bridge::dispatch(std::string_view message, WindowPort& window, Responder responder) const {
+    Json parsed = Json::parse(message, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("name") ||
+        !parsed["name"].is_string()) {
+        responder.reject("malformed message from the page");
+        return;
+    }
+    std::string name = parsed["name"].get<std::string>();
+    Json args = parsed.value("args", Json::object());
+    if (!args.is_object()) {
+        responder.reject("the arguments of command " + name + " are not an object");
+        return;
+    }
+    if (parsed.value("kind", "") == "platform") {
+        dispatch_platform(name, args, window, responder);
+        return;
+    }
+
+    CommandRequest request{name, std::move(args), m_handle, window.spec().label,
+                           std::move(responder)};
+    if (!m_commands(request))
+        request.responder.reject(not_found(name));
+}
+
+void Bridge::dispatch_platform(const std::string& name, const Json& args, WindowPort& window,
+                               Responder& responder) const {
+    auto allowed = check_grant(m_description.grants, name, window.spec().label, window.origin());
+    if (!allowed) {
+        responder.reject(allowed.error());
+        return;
+    }
+    if (name == "window/close") {
+        window.close();
+    } else if (name == "window/minimize") {
+        window.minimize();
+    } else if (name == "window/toggle-maximized" || name == "window/drag-maximize-toggle") {
+        if (window.spec().maximizable)
+            window.toggle_maximized();
+    } else if (name == "window/set-title") {
+        auto title = text_argument(args, "title", name);
+        if (!title) {
+            responder.reject(title.error());
+            return;
+        }
+        window.set_title(title.value());
+    } else if (name == "window/begin-move") {
+        window.begin_move();
+    } else if (name == "link/open") {
+        auto uri = text_argument(args, "url", name);
+        if (!uri) {
+            responder.reject(uri.error());
+            return;
+        }
+        if (!is_external_link(uri.value())) {
+            responder.reject("only http, https and mailto links open outside the application");
+            return;
+        }
+        if (auto opened = window.open_link(uri.value()); !opened) {
+            responder.reject(opened.error());
+            return;
+        }
+    } else {
+        responder.reject(not_found(name));
+        return;
+    }
+    responder.resolve(nullptr);
+}
+
+}  // namespace tembra::shell

@@ -1,0 +1,25 @@
+#include "tembra/shell/gtk_engine.hpp"
+
+#include "gtk_shell.hpp"
+
+namespace tembra::shell {
+
+namespace {
+
+class GtkEngine final : public Engine {
+protected:
+    Result<int, std::string> run_impl(AppDescription description, AppSetup setup) override {
+        auto shell = gtk::GtkShell::create(std::move(description), std::move(setup));
+        if (!shell)
+            return shell.failure();
+        return shell.value()->run();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Engine> create_gtk_engine() {
+    return std::make_unique<GtkEngine>();
+}
+
+}  // namespace tembra::shell

@@ -1,0 +1,291 @@
+#include "shell_window.hpp"
+
+#include <cstring>
+
+#include "../host_script.hpp"
+#include "gtk_shell.hpp"
+#include "main_thread.hpp"
+
+namespace tembra::shell::gtk {
+
+namespace {
+
+// Width of the band along a frameless window's edges that resizes it.
+constexpr double kResizeBorder = 5;
+
+// Holds a page's pending reply until it is answered; it may be released on any thread, the
+// objects inside only on the main one.
+class PendingReply {
+public:
+    PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+        : m_reply(webkit_script_message_reply_ref(reply)),
+          m_context(JSC_CONTEXT(g_object_ref(context))) {}
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+    ~PendingReply() {
+        post_to_main([reply = m_reply, context = m_context] {
+            webkit_script_message_reply_unref(reply);
+            g_object_unref(context);
+        });
+    }
+
+    // Main thread only.
+    void answer(const Result<Json, std::string>& result) {
+        if (!result) {
+            webkit_script_message_reply_return_error_message(m_reply, result.error().c_str());
+            return;
+        }
+        std::string text = result.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+        JSCValue* value = jsc_value_new_string(m_context, text.c_str());
+        webkit_script_message_reply_return_value(m_reply, value);
+        g_object_unref(value);
+    }
+
+private:
+    WebKitScriptMessageReply* m_reply;
+    JSCContext* m_context;
+};
+
+gboolean refuse_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                             gpointer) {
+    return TRUE;
+}
+
+bool is_own_page(const char* uri) {
+    std::string prefix = std::string(kOrigin) + "/";
+    return uri && std::strncmp(uri, prefix.c_str(), prefix.size()) == 0;
+}
+
+void add_user_script(WebKitUserContentManager* content, const std::string& source) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+}  // namespace
+
+ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec)
+    : m_shell(shell), m_spec(std::move(spec)) {
+    m_content = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        m_content, kMessageChannel, nullptr);
+    std::string signal = std::string("script-message-with-reply-received::") + kMessageChannel;
+    g_signal_connect(m_content, signal.c_str(), G_CALLBACK(on_message), this);
+    add_user_script(m_content, host_script(m_spec.label));
+    for (const auto& script : m_shell.description().page_scripts)
+        add_user_script(m_content, script);
+
+    WebKitSettings* settings = webkit_settings_new();
+    g_object_set(settings, "enable-developer-extras", FALSE,
+                 "javascript-can-open-windows-automatically", FALSE, nullptr);
+    m_web_view = WEBKIT_WEB_VIEW(g_object_ref_sink(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_shell.context(), "user-content-manager",
+                     m_content, "settings", settings, nullptr)));
+    g_object_unref(settings);
+
+    g_signal_connect(m_web_view, "context-menu", G_CALLBACK(refuse_context_menu), nullptr);
+    g_signal_connect(m_web_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(m_web_view, "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(m_web_view, "button-press-event", G_CALLBACK(on_button_press), this);
+    g_signal_connect(m_web_view, "motion-notify-event", G_CALLBACK(on_motion), this);
+
+    m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(m_window);
+    gtk_window_set_title(window, m_spec.title.c_str());
+    gtk_window_set_decorated(window, m_spec.decorations);
+    gtk_window_set_resizable(window, m_spec.resizable);
+    if (m_spec.resizable)
+        gtk_window_set_default_size(window, m_spec.width, m_spec.height);
+    else
+        gtk_widget_set_size_request(GTK_WIDGET(m_web_view), m_spec.width, m_spec.height);
+    if (m_spec.min_width || m_spec.min_height) {
+        GdkGeometry geometry{};
+        geometry.min_width = m_spec.min_width.value_or(1);
+        geometry.min_height = m_spec.min_height.value_or(1);
+        gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    }
+    gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_web_view));
+    g_signal_connect(m_window, "destroy", G_CALLBACK(on_destroy), this);
+
+    std::string uri = std::string(kOrigin) + "/" + m_spec.page;
+    webkit_web_view_load_uri(m_web_view, uri.c_str());
+}
+
+ShellWindow::~ShellWindow() {
+    g_signal_handlers_disconnect_by_data(m_content, this);
+    g_signal_handlers_disconnect_by_data(m_web_view, this);
+    if (m_window) {
+        g_signal_handlers_disconnect_by_data(m_window, this);
+        gtk_widget_destroy(m_window);
+    }
+    g_object_unref(m_web_view);
+    g_object_unref(m_content);
+}
+
+void ShellWindow::show() {
+    gtk_widget_show_all(m_window);
+    gtk_window_present(GTK_WINDOW(m_window));
+}
+
+void ShellWindow::present() {
+    gtk_window_present(GTK_WINDOW(m_window));
+}
+
+Result<void, std::string> ShellWindow::focus() {
+    gtk_widget_grab_focus(GTK_WIDGET(m_web_view));
+    return success;
+}
+
+PageOrigin ShellWindow::origin() const {
+    return is_own_page(webkit_web_view_get_uri(m_web_view)) ? PageOrigin::Local
+                                                            : PageOrigin::Remote;
+}
+
+void ShellWindow::close() {
+    // Later, so the web view is not torn down inside its own message handler.
+    post_to_main([shell = &m_shell, label = m_spec.label] { shell->close_window(label); });
+}
+
+void ShellWindow::minimize() {
+    gtk_window_iconify(GTK_WINDOW(m_window));
+}
+
+void ShellWindow::toggle_maximized() {
+    if (gtk_window_is_maximized(GTK_WINDOW(m_window)))
+        gtk_window_unmaximize(GTK_WINDOW(m_window));
+    else
+        gtk_window_maximize(GTK_WINDOW(m_window));
+}
+
+void ShellWindow::set_title(const std::string& title) {
+    gtk_window_set_title(GTK_WINDOW(m_window), title.c_str());
+}
+
+void ShellWindow::begin_move() {
+    gtk_window_begin_move_drag(GTK_WINDOW(m_window), static_cast<gint>(m_last_press.button),
+                               m_last_press.x_root, m_last_press.y_root, m_last_press.time);
+}
+
+Result<void, std::string> ShellWindow::open_link(const std::string& uri) {
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+        std::string message = error ? error->message : "the link could not be opened";
+        g_clear_error(&error);
+        return fail(message);
+    }
+    return success;
+}
+
+void ShellWindow::on_destroy(GtkWidget*, gpointer data) {
+    auto* self = static_cast<ShellWindow*>(data);
+    self->m_window = nullptr;
+    self->m_shell.window_destroyed(self->m_spec.label);  // deletes self
+}
+
+gboolean ShellWindow::on_message(WebKitUserContentManager*, JSCValue* value,
+                                 WebKitScriptMessageReply* reply, gpointer data) {
+    auto* self = static_cast<ShellWindow*>(data);
+    char* text = jsc_value_to_string(value);
+    std::string message = text ? text : "";
+    g_free(text);
+    auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+    Responder responder([pending](Result<Json, std::string> result) {
+        post_to_main([pending, result = std::move(result)] { pending->answer(result); });
+    });
+    try {
+        self->m_shell.bridge().dispatch(message, *self, std::move(responder));
+    } catch (const std::exception& error) {
+        // The handler owns the responder by now; the call stays unanswered.
+        g_printerr("command failed: %s\n", error.what());
+    }
+    return TRUE;
+}
+
+std::optional<GdkWindowEdge> ShellWindow::edge_at(double x, double y) const {
+    if (!m_spec.resizable || m_spec.decorations || gtk_window_is_maximized(GTK_WINDOW(m_window)))
+        return std::nullopt;
+    int width = gtk_widget_get_allocated_width(GTK_WIDGET(m_web_view));
+    int height = gtk_widget_get_allocated_height(GTK_WIDGET(m_web_view));
+    bool left = x < kResizeBorder, right = x >= width - kResizeBorder;
+    bool top = y < kResizeBorder, bottom = y >= height - kResizeBorder;
+    if (top && left)
+        return GDK_WINDOW_EDGE_NORTH_WEST;
+    if (top && right)
+        return GDK_WINDOW_EDGE_NORTH_EAST;
+    if (bottom && left)
+        return GDK_WINDOW_EDGE_SOUTH_WEST;
+    if (bottom && right)
+        return GDK_WINDOW_EDGE_SOUTH_EAST;
+    if (top)
+        return GDK_WINDOW_EDGE_NORTH;
+    if (bottom)
+        return GDK_WINDOW_EDGE_SOUTH;
+    if (left)
+        return GDK_WINDOW_EDGE_WEST;
+    if (right)
+        return GDK_WINDOW_EDGE_EAST;
+    return std::nullopt;
+}
+
+gboolean ShellWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto* self = static_cast<ShellWindow*>(data);
+    self->m_last_press = {event->button, static_cast<gint>(event->x_root),
+                          static_cast<gint>(event->y_root), event->time};
+    if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY)
+        return FALSE;
+    auto edge = self->edge_at(event->x, event->y);
+    if (!edge)
+        return FALSE;
+    gtk_window_begin_resize_drag(GTK_WINDOW(self->m_window), *edge,
+                                 static_cast<gint>(event->button), static_cast<gint>(event->x_root),
+                                 static_cast<gint>(event->y_root), event->time);
+    return TRUE;
+}
+
+gboolean ShellWindow::on_motion(GtkWidget* widget, GdkEventMotion* event, gpointer data) {
+    auto* self = static_cast<ShellWindow*>(data);
+    auto edge = self->edge_at(event->x, event->y);
+    if (!edge)
+        return FALSE;
+    // Over the border the resize cursor replaces the page's; the page sees no motion there.
+    static constexpr const char* names[] = {"nw-resize", "n-resize",  "ne-resize", "w-resize",
+                                            "e-resize",  "sw-resize", "s-resize",  "se-resize"};
+    GdkWindow* gdk_window = gtk_widget_get_window(widget);
+    GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(gdk_window),
+                                                 names[static_cast<int>(*edge)]);
+    gdk_window_set_cursor(gdk_window, cursor);
+    if (cursor)
+        g_object_unref(cursor);
+    return TRUE;
+}
+
+gboolean ShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return FALSE;
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_own_page(uri)) {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    // A link meant for a new window goes to the default browser; nothing else leaves the app.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && uri && is_external_link(uri))
+        g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+void ShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer data) {
+    auto* self = static_cast<ShellWindow*>(data);
+    try {
+        self->m_shell.setup().on_page_load(*self);
+    } catch (const std::exception& error) {
+        g_printerr("page-load hook failed: %s\n", error.what());
+    }
+}
+
+}  // namespace tembra::shell::gtk

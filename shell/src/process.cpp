@@ -1,0 +1,68 @@
+#include "process.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace tembra::shell {
+
+namespace {
+
+// The arguments as the kernel recorded them at exec, before any toolkit consumed its own.
+std::vector<std::string> own_arguments() {
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    std::string all{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::string> arguments;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t end = all.find('\0', start);
+        if (end == std::string::npos)
+            end = all.size();
+        arguments.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+
+Result<pid_t, std::string> spawn(const std::string& program, std::vector<std::string> argv) {
+    std::vector<char*> pointers;
+    for (auto& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    int error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, pointers.data(), environ);
+    if (error != 0)
+        return fail("cannot start " + program + ": " + std::strerror(error));
+    return pid;
+}
+
+}  // namespace
+
+Result<void, std::string> respawn_self() {
+    auto arguments = own_arguments();
+    if (arguments.empty())
+        arguments.push_back("tembra");
+    auto started = spawn("/proc/self/exe", std::move(arguments));
+    if (!started)
+        return started.failure();
+    return success;
+}
+
+Result<void, std::string> spawn_detached(const std::filesystem::path& program,
+                                         const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto started = spawn(program.string(), std::move(argv));
+    if (!started)
+        return started.failure();
+    std::thread([pid = started.value()] { waitpid(pid, nullptr, 0); }).detach();
+    return success;
+}
+
+}  // namespace tembra::shell
