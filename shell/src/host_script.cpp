@@ -54,6 +54,8 @@ std::string host_script(const std::string& window_label) {
     std::string script = kScript;
     // ASCII-only JSON keeps quotes, backslashes and line separators of the label inert.
     std::string literal = nlohmann::json(window_label).dump(-1, ' ', true);
+    for (auto at = literal.find('<'); at != std::string::npos; at = literal.find('<', at))
+        literal.replace(at, 1, "\\u003c");
     script.replace(script.find("__LABEL__"), 9, literal);
     return script;
 }
