@@ -1,0 +1,185 @@
+#pragma once
+
+// Building the page's DOM (Emscripten build only). Components are plain functions returning a
+// View or an Element; reactive bindings are effects owned by the owner current while they are
+// built, so they go away with the view that made them.
+//
+//   View counter() {
+//       Signal<int> count{0};
+//       NodeRef input_ref;
+//       return Element::html("div")
+//           .class_name("counter")
+//           .child(Element::html("input")
+//                      .attr("type", "number")
+//                      .prop("value", [=] { return std::to_string(count.get()); })
+//                      .on("input", [=](const val& e) {
+//                          count.set(std::atoi(e["target"]["value"].as<std::string>().c_str()));
+//                      })
+//                      .ref(input_ref))
+//           .child(text([=] { return "count " + std::to_string(count.get()); }))
+//           .child(show([=] { return count.get() > 3; },
+//                       [] { return View(Element::html("p").text("many")); }));
+//   }
+//   int main() { mount_to_body(counter); }
+//
+// Keyed lists keep the elements of the keys that survive a change and move them into place:
+//
+//   for_each([=] { return entries.get(); },
+//            [](const Signal<TaskEntry>& e) { return ListKey{e.get().index}; },
+//            [=](const Signal<TaskEntry>& e) { return View(hours_entry(entries, e)); });
+
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "tembra/webui/reactive.hpp"
+
+namespace tembra::webui {
+
+using emscripten::val;
+
+// The page's document object.
+const val& document();
+
+class Element;
+
+// Zero or more DOM nodes that a parent inserts as they are. Dynamic views (show, for_each, reactive
+// text) include a marker node that stays in place.
+class View {
+public:
+    View() = default;
+    View(Element element);
+    explicit View(val node);
+
+    void add(val node) { m_nodes.push_back(std::move(node)); }
+    void add(const View& other);
+    const std::vector<val>& nodes() const { return m_nodes; }
+
+    // Inserts the nodes before `before` (at the end when it is null) of parent.
+    void insert_into(const val& parent, const val& before) const;
+
+private:
+    std::vector<val> m_nodes;
+};
+
+// A text node with a fixed text.
+View text(std::string_view content);
+// A text node whose text follows the function's result.
+View text(std::function<std::string()> content);
+
+class NodeRef;
+
+// An element under construction. The methods return *this for chaining; the element is created at
+// once, so the order of calls is the order of the DOM operations.
+class Element {
+public:
+    // An HTML element, e.g. Element::html("div").
+    static Element html(std::string_view tag);
+    // An SVG element in the SVG namespace, e.g. Element::svg("path").
+    static Element svg(std::string_view tag);
+    // Wraps an existing element.
+    explicit Element(val node) : m_node(std::move(node)) {}
+
+    Element& attr(std::string_view name, std::string_view value);
+    // An attribute that follows the function; an absent value removes the attribute.
+    Element& attr(std::string_view name, std::function<std::optional<std::string>()> value);
+    // A property of the element object, e.g. prop("value", ...) of an input or "selected".
+    Element& prop(std::string_view name, const val& value);
+    Element& prop(std::string_view name, std::function<std::string()> value);
+    Element& prop(std::string_view name, std::function<bool()> value);
+    // The whole class attribute.
+    Element& class_name(std::string_view classes);
+    // One class, present while the function returns true.
+    Element& class_if(std::string_view name, std::function<bool()> present);
+    // One inline style property, e.g. style("margin-right", "1em").
+    Element& style(std::string_view property, std::string_view value);
+    Element& style(std::string_view property, std::function<std::string()> value);
+    // An event listener; the handler runs under the owner current now, its writes batched, and
+    // nothing it throws reaches JavaScript.
+    Element& on(std::string_view event, std::function<void(const val& event)> handler);
+    Element& child(const View& view);
+    Element& text(std::string_view content);
+    Element& text(std::function<std::string()> content);
+    // Hands the element to the reference.
+    Element& ref(const NodeRef& reference);
+
+    const val& node() const { return m_node; }
+
+private:
+    val m_node;
+};
+
+// A reference that receives elements as they are built; observers and element-bound shortcuts
+// attach to every element it receives.
+class NodeRef {
+public:
+    NodeRef();
+
+    // The element received last, if any.
+    std::optional<val> get() const;
+    // Calls callback for the current element (if any) and for each element received later, until
+    // the current owner is disposed.
+    void on_element(std::function<void(const val& element)> callback) const;
+    // Internal: called by Element::ref.
+    void set(const val& element) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+// Builds `then` while when() is true and `otherwise` (if given) while it is false; a branch is
+// rebuilt only when the truth of when() changes, and disposed with its effects when it goes.
+View show(std::function<bool()> when, std::function<View()> then,
+          std::function<View()> otherwise = {});
+
+// The identity of an item in a keyed list.
+using ListKey = std::variant<std::int64_t, std::string>;
+
+namespace detail {
+// The non-template part of for_each: keys() evaluates the items (tracked) and returns their keys;
+// render(i) builds the view of item i of that evaluation.
+View keyed_list(std::function<std::vector<ListKey>()> keys,
+                std::function<View(std::size_t index)> render);
+}  // namespace detail
+
+// A keyed list: one view per item, in order. When the items change, the views of surviving keys
+// are kept (elements moved, not rebuilt), new keys are rendered and the views of gone keys
+// disposed. Keys must be unique within the list.
+template <typename T, typename ItemsFn, typename KeyFn, typename RenderFn>
+View for_each_impl(ItemsFn items, KeyFn key, RenderFn render) {
+    auto latest = std::make_shared<std::vector<T>>();
+    return detail::keyed_list(
+        [items = std::move(items), key = std::move(key), latest] {
+            *latest = items();
+            std::vector<ListKey> keys;
+            keys.reserve(latest->size());
+            for (const T& item : *latest) {
+                keys.push_back(key(item));
+            }
+            return keys;
+        },
+        [render = std::move(render), latest](std::size_t index) {
+            return render((*latest)[index]);
+        });
+}
+
+template <typename ItemsFn, typename KeyFn, typename RenderFn>
+View for_each(ItemsFn items, KeyFn key, RenderFn render) {
+    using T = typename std::decay_t<std::invoke_result_t<ItemsFn&>>::value_type;
+    return for_each_impl<T>(std::move(items), std::move(key), std::move(render));
+}
+
+// Builds the view under a new root and appends it to parent; disposing the root removes nothing.
+[[nodiscard]] Root mount(const val& parent, const std::function<View()>& app);
+// Mounts into the document's body for the life of the page (a missing body is a fatal error).
+void mount_to_body(const std::function<View()>& app);
+
+}  // namespace tembra::webui

@@ -1,0 +1,187 @@
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "js_interop.hpp"
+#include "tembra/webui/dom.hpp"
+
+namespace tembra::webui::detail {
+
+namespace {
+
+struct Row {
+    ListKey key;
+    Root root;
+    std::vector<val> nodes;
+};
+
+using Rows = std::vector<std::unique_ptr<Row>>;
+
+struct ListState {
+    Rows rows;
+    val marker = js::create_text("");
+    std::function<View(std::size_t)> render;
+    View* first_run = nullptr;
+};
+
+std::unique_ptr<Row> build_row(ListState& state, const ListKey& key, std::size_t index) {
+    auto row = std::make_unique<Row>();
+    row->key = key;
+    View view;
+    row->root = create_root([&] { view = state.render(index); });
+    row->nodes = view.nodes();
+    // A row needs a node to stand for its position.
+    if (row->nodes.empty()) {
+        row->nodes.push_back(js::create_text(""));
+    }
+    return row;
+}
+
+void insert_row(const val& parent, const Row& row, const val& before) {
+    for (const val& node : row.nodes) {
+        js::insert_before(parent, node, before);
+    }
+}
+
+void drop_row(Row& row) {
+    row.root.dispose();
+    for (const val& node : row.nodes) {
+        js::remove_node(node);
+    }
+}
+
+// Marks the positions of a longest increasing run of `sources` (ignoring -1): those rows keep their
+// relative order, so only the others have to move.
+std::vector<bool> stable_positions(const std::vector<std::ptrdiff_t>& sources) {
+    std::vector<std::size_t> tails;  // positions into sources
+    std::vector<std::ptrdiff_t> previous(sources.size(), -1);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (sources[i] < 0) {
+            continue;
+        }
+        auto it = std::lower_bound(tails.begin(), tails.end(), sources[i],
+                                   [&](std::size_t t, std::ptrdiff_t v) { return sources[t] < v; });
+        if (it != tails.begin()) {
+            previous[i] = static_cast<std::ptrdiff_t>(*(it - 1));
+        }
+        if (it == tails.end()) {
+            tails.push_back(i);
+        } else {
+            *it = i;
+        }
+    }
+    std::vector<bool> stable(sources.size(), false);
+    std::ptrdiff_t at = tails.empty() ? -1 : static_cast<std::ptrdiff_t>(tails.back());
+    while (at >= 0) {
+        stable[static_cast<std::size_t>(at)] = true;
+        at = previous[static_cast<std::size_t>(at)];
+    }
+    return stable;
+}
+
+void reconcile(ListState& state, const std::vector<ListKey>& keys) {
+    Rows& old_rows = state.rows;
+    if (state.first_run != nullptr) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            old_rows.push_back(build_row(state, keys[i], i));
+            for (const val& node : old_rows.back()->nodes) {
+                state.first_run->add(node);
+            }
+        }
+        return;
+    }
+
+    std::size_t start = 0;
+    std::size_t old_end = old_rows.size();
+    std::size_t new_end = keys.size();
+    while (start < old_end && start < new_end && old_rows[start]->key == keys[start]) {
+        ++start;
+    }
+    while (old_end > start && new_end > start && old_rows[old_end - 1]->key == keys[new_end - 1]) {
+        --old_end;
+        --new_end;
+    }
+    if (start == old_end && start == new_end) {
+        return;
+    }
+
+    val parent = js::parent_node(state.marker);
+    Rows rows(keys.size());
+    for (std::size_t i = 0; i < start; ++i) {
+        rows[i] = std::move(old_rows[i]);
+    }
+    for (std::size_t i = new_end, j = old_end; i < keys.size(); ++i, ++j) {
+        rows[i] = std::move(old_rows[j]);
+    }
+
+    std::unordered_map<ListKey, std::size_t> old_index;
+    for (std::size_t j = start; j < old_end; ++j) {
+        old_index.emplace(old_rows[j]->key, j);
+    }
+    std::vector<std::ptrdiff_t> sources(new_end - start, -1);
+    bool any_kept = false;
+    for (std::size_t i = start; i < new_end; ++i) {
+        auto found = old_index.find(keys[i]);
+        if (found != old_index.end() && old_rows[found->second]) {
+            rows[i] = std::move(old_rows[found->second]);
+            sources[i - start] = static_cast<std::ptrdiff_t>(found->second);
+            any_kept = true;
+        }
+    }
+    for (std::size_t j = start; j < old_end; ++j) {
+        if (old_rows[j]) {
+            drop_row(*old_rows[j]);
+        }
+    }
+
+    val anchor = new_end < rows.size() ? rows[new_end]->nodes.front() : state.marker;
+    if (start == new_end) {
+        // Only removals.
+    } else if (!any_kept) {
+        // Only new rows in the middle: build them in a fragment and insert it at once.
+        val fragment = js::create_fragment();
+        for (std::size_t i = start; i < new_end; ++i) {
+            rows[i] = build_row(state, keys[i], i);
+            for (const val& node : rows[i]->nodes) {
+                js::append_child(fragment, node);
+            }
+        }
+        js::insert_before(parent, fragment, anchor);
+    } else {
+        std::vector<bool> stable = stable_positions(sources);
+        for (std::size_t i = new_end; i-- > start;) {
+            if (!rows[i]) {
+                rows[i] = build_row(state, keys[i], i);
+                insert_row(parent, *rows[i], anchor);
+            } else if (!stable[i - start]) {
+                insert_row(parent, *rows[i], anchor);
+            }
+            anchor = rows[i]->nodes.front();
+        }
+    }
+    state.rows = std::move(rows);
+}
+
+}  // namespace
+
+View keyed_list(std::function<std::vector<ListKey>()> keys,
+                std::function<View(std::size_t index)> render) {
+    auto state = std::make_shared<ListState>();
+    state->render = std::move(render);
+    on_cleanup([state] {
+        for (auto it = state->rows.rbegin(); it != state->rows.rend(); ++it) {
+            (*it)->root.dispose();
+        }
+    });
+    View initial;
+    state->first_run = &initial;
+    create_effect([state, keys = std::move(keys)] {
+        std::vector<ListKey> current = keys();
+        untrack([&] { reconcile(*state, current); });
+    });
+    state->first_run = nullptr;
+    initial.add(state->marker);
+    return initial;
+}
+
+}  // namespace tembra::webui::detail
