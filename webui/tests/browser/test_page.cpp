@@ -1,1 +1,164 @@
-int main() { return 0; }
+// The page that webui.test.js drives in headless Chromium. Its controls are exported to the test
+// as functions of the module object (Module.set_list(...), Module.state() and so on).
+
+#include <emscripten/bind.h>
+
+#include <string>
+#include <vector>
+
+#include "tembra/webui/context.hpp"
+#include "tembra/webui/dom.hpp"
+#include "tembra/webui/js.hpp"
+#include "tembra/webui/observers.hpp"
+#include "tembra/webui/shortcuts.hpp"
+
+using namespace tembra::webui;
+
+namespace {
+
+struct PageState {
+    Signal<std::vector<std::string>> list{{}};
+    Signal<int> number{0};
+    int branch_builds = 0;
+    int row_builds = 0;
+    int saves = 0;
+    int enters = 0;
+    std::vector<std::string> log;
+    std::optional<ReadSignal<bool>> hovered;
+    std::optional<BoundingBox> box;
+};
+
+PageState& state() {
+    static PageState instance;
+    return instance;
+}
+
+View app() {
+    PageState& s = state();
+    NodeRef main_ref;
+    Shortcuts shortcuts = Shortcuts::provide(main_ref, {"*"});
+    shortcuts.bind("controlleft+keys", "*", [] { ++state().saves; });
+    shortcuts.bind("f2", "other", [] { state().log.push_back("inactive scope"); });
+
+    NodeRef inputs;
+    shortcuts.bind(inputs, "enter", "*", [] { ++state().enters; });
+
+    NodeRef box_ref;
+    s.hovered = observe_hover(box_ref);
+    s.box = observe_bounding_box(box_ref);
+
+    return Element::html("main")
+        .ref(main_ref)
+        .child(Element::html("ul")
+                   .attr("id", "list")
+                   .child(for_each([] { return state().list.get(); },
+                                   [](const std::string& key) { return ListKey{key}; },
+                                   [](const std::string& key) {
+                                       ++state().row_builds;
+                                       return View(
+                                           Element::html("li").attr("data-key", key).text(key));
+                                   })))
+        .child(
+            Element::html("div")
+                .attr("id", "cond")
+                .child(show([] { return state().number.get() > 0; },
+                            [] {
+                                ++state().branch_builds;
+                                return View(Element::html("span").attr("id", "positive").text([] {
+                                    return std::to_string(state().number.get());
+                                }));
+                            },
+                            [] {
+                                ++state().branch_builds;
+                                return View(
+                                    Element::html("span").attr("id", "not-positive").text("none"));
+                            })))
+        .child(Element::html("input").attr("id", "first").ref(inputs))
+        .child(Element::html("input").attr("id", "second").ref(inputs))
+        .child(Element::html("input").attr("id", "plain"))
+        .child(Element::html("button")
+                   .attr("id", "broken")
+                   .text("broken")
+                   .on("click",
+                       [](const val&) {
+                           state().log.push_back("clicked");
+                           use_context<PageState*>("missing page context");
+                       }))
+        .child(Element::html("div")
+                   .attr("id", "box")
+                   .attr("style",
+                         "position: absolute; left: 30%; top: 100px; width: 50%; height: 40px")
+                   .class_if("hovered", [] { return state().hovered->get(); })
+                   .style("outline",
+                          [] { return state().number.get() > 5 ? "1px solid red" : "none"; })
+                   .ref(box_ref))
+        .child(Element::svg("svg")
+                   .attr("id", "icon")
+                   .child(View(Element::svg("path").attr("d", "M0 0h4"))));
+}
+
+void set_list(val keys) {
+    state().list.set(emscripten::vecFromJSArray<std::string>(keys));
+}
+
+void set_number(int value) {
+    state().number.set(value);
+}
+
+val page_state() {
+    PageState& s = state();
+    val result = val::object();
+    result.set("branchBuilds", s.branch_builds);
+    result.set("rowBuilds", s.row_builds);
+    result.set("saves", s.saves);
+    result.set("enters", s.enters);
+    result.set("hovered", s.hovered->get_untracked());
+    val box = val::object();
+    box.set("x", s.box->x.get_untracked());
+    box.set("y", s.box->y.get_untracked());
+    box.set("width", s.box->width.get_untracked());
+    box.set("height", s.box->height.get_untracked());
+    result.set("box", box);
+    val log = val::array();
+    for (const std::string& line : s.log) {
+        log.call<void>("push", line);
+    }
+    result.set("log", log);
+    return result;
+}
+
+// Round-trips a value through nlohmann::json, answering {ok, value} or {ok: false, error}.
+val json_round_trip(val value) {
+    tembra::Result<nlohmann::json> json = from_val(value);
+    val result = val::object();
+    result.set("ok", json.ok());
+    if (json.ok()) {
+        result.set("value", to_val(json.value()));
+        result.set("text", json.value().dump());
+    } else {
+        result.set("error", json.error());
+    }
+    return result;
+}
+
+// Settles through then(): the outcome lands in the log.
+void await_promise(val promise) {
+    then(
+        promise, [](const val& value) { state().log.push_back("ok " + value.as<std::string>()); },
+        [](const val& reason) { state().log.push_back("error " + reason.as<std::string>()); });
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(webui_test_page) {
+    emscripten::function("set_list", &set_list);
+    emscripten::function("set_number", &set_number);
+    emscripten::function("state", &page_state);
+    emscripten::function("json_round_trip", &json_round_trip);
+    emscripten::function("await_promise", &await_promise);
+}
+
+int main() {
+    mount_to_body(app);
+    return 0;
+}

@@ -1,0 +1,166 @@
+// The DOM half of webui in headless Chromium: keyed lists, conditional views, shortcuts,
+// observers, script-value conversion and promise callbacks.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { openPage } from "./harness.js";
+
+let session;
+let page;
+const state = () => page.evaluate(() => Module.state());
+
+before(async () => {
+  session = await openPage("test_page");
+  page = session.page;
+});
+after(async () => session && session.close());
+
+test("keyed list keeps the elements of surviving keys while reordering", async () => {
+  const keys = () => page.$$eval("#list li", (items) => items.map((li) => li.textContent));
+  await page.evaluate(() => {
+    Module.set_list(["a", "b", "c", "d", "e"]);
+    window.marked = [...document.querySelectorAll("#list li")];
+  });
+  assert.deepEqual(await keys(), ["a", "b", "c", "d", "e"]);
+  const builds = (await state()).rowBuilds;
+
+  // Each case: the new order, then whether every survivor is still the same element.
+  const orders = [
+    ["e", "d", "c", "b", "a"],  // reversed
+    ["a", "c", "e"],            // removals
+    ["x", "a", "y", "c", "e"],  // insertions at the front and in the middle
+    ["c", "x", "e", "a", "y"],  // shuffle
+    ["c", "x", "e", "a", "y"],  // unchanged
+    [],
+    ["a", "b"],
+  ];
+  for (const order of orders) {
+    await page.evaluate((o) => Module.set_list(o), order);
+    assert.deepEqual(await keys(), order);
+  }
+  // Only new keys are rendered: x and y, then a and b again after the list was emptied.
+  assert.equal((await state()).rowBuilds, builds + 4);
+
+  await page.evaluate(() => {
+    Module.set_list(["a", "b", "c", "d", "e"]);
+    window.marked = [...document.querySelectorAll("#list li")];
+    Module.set_list(["d", "a", "e", "b", "c"]);
+  });
+  const same = await page.evaluate(() =>
+    [...document.querySelectorAll("#list li")].map((li) =>
+      window.marked.find((m) => m.dataset.key === li.dataset.key) === li));
+  assert.deepEqual(same, [true, true, true, true, true]);
+});
+
+test("conditional view rebuilds only when its condition's result changes", async () => {
+  await page.evaluate(() => Module.set_number(0));
+  const start = (await state()).branchBuilds;
+  await page.evaluate(() => {
+    Module.set_number(1);
+    Module.set_number(2);
+    Module.set_number(3);
+  });
+  assert.equal(await page.textContent("#positive"), "3");  // inner text follows without rebuild
+  assert.equal((await state()).branchBuilds, start + 1);
+  await page.evaluate(() => Module.set_number(-1));
+  await page.evaluate(() => Module.set_number(-2));
+  assert.equal(await page.$("#positive"), null);
+  assert.equal(await page.textContent("#not-positive"), "none");
+  assert.equal((await state()).branchBuilds, start + 2);
+  assert.equal(await page.$$eval("#cond > span", (spans) => spans.length), 1);
+});
+
+test("shortcuts match held key codes, cancel the default and respect scope and target", async () => {
+  await page.evaluate(() => {
+    window.prevented = [];
+    window.addEventListener("keydown", (e) => window.prevented.push(`${e.code}:${e.defaultPrevented}`));
+  });
+  const before = await state();
+  await page.keyboard.down("ControlLeft");
+  await page.keyboard.press("KeyS");
+  await page.keyboard.up("ControlLeft");
+  await page.keyboard.down("ControlRight");
+  await page.keyboard.press("KeyS");
+  await page.keyboard.up("ControlRight");
+  await page.keyboard.press("KeyS");
+  await page.keyboard.press("F2");  // bound in a scope that is not active
+  let after = await state();
+  assert.equal(after.saves, before.saves + 1);
+  assert.ok(!after.log.includes("inactive scope"));
+  const prevented = await page.evaluate(() => window.prevented);
+  assert.deepEqual(prevented.filter((p) => p.startsWith("KeyS")), ["KeyS:true", "KeyS:false", "KeyS:false"]);
+
+  // Element-bound: every element the reference received listens; others do not.
+  await page.focus("#first");
+  await page.keyboard.press("Enter");
+  await page.focus("#second");
+  await page.keyboard.down("ShiftLeft");
+  await page.keyboard.press("Enter");
+  await page.keyboard.up("ShiftLeft");
+  await page.keyboard.press("NumpadEnter");
+  await page.focus("#plain");
+  await page.keyboard.press("Enter");
+  after = await state();
+  assert.equal(after.enters, before.enters + 2);
+});
+
+test("hover and bounding-box observers follow the element and the window", async () => {
+  await page.setViewportSize({ width: 800, height: 600 });
+  await page.waitForFunction(() => Module.state().box.width === 400);
+  let s = await state();
+  assert.equal(s.box.x, 240);
+  assert.equal(s.box.y, 100);
+  assert.equal(s.box.height, 40);
+  assert.equal(s.hovered, false);
+
+  await page.hover("#box");
+  s = await state();
+  assert.equal(s.hovered, true);
+  assert.equal(await page.$eval("#box", (b) => b.classList.contains("hovered")), true);
+  await page.mouse.move(1, 1);
+  assert.equal((await state()).hovered, false);
+
+  await page.setViewportSize({ width: 1000, height: 600 });
+  await page.waitForFunction(() => Module.state().box.x === 300);
+  assert.equal((await state()).box.width, 500);
+});
+
+test("script values convert to and from JSON", async () => {
+  const cases = [
+    [{ name: "a\"b\\c</script>\u2028", list: [1, 2.5, null, true] }, true],
+    ["text", true],
+    [null, true],
+  ];
+  for (const [value, ok] of cases) {
+    const result = await page.evaluate((v) => Module.json_round_trip(v), value);
+    assert.equal(result.ok, ok);
+    assert.deepEqual(result.value, value);
+  }
+  const failures = await page.evaluate(() => {
+    const cyclic = {};
+    cyclic.self = cyclic;
+    return [undefined, () => 1, cyclic, 10n].map((v) => Module.json_round_trip(v).ok);
+  });
+  assert.deepEqual(failures, [false, false, false, false]);
+});
+
+test("promise callbacks run later and a fatal error in a handler stays inside it", async () => {
+  await page.evaluate(async () => {
+    Module.await_promise(Promise.resolve("fine"));
+    Module.await_promise(Promise.reject("refused"));
+    await new Promise((r) => setTimeout(r, 10));
+  });
+  const log = (await state()).log;
+  assert.ok(log.includes("ok fine"));
+  assert.ok(log.includes("error refused"));
+
+  session.errors.length = 0;
+  await page.click("#broken");
+  await page.click("#broken");
+  assert.equal((await state()).log.filter((l) => l === "clicked").length, 2);
+  assert.deepEqual(session.errors, ["missing page context", "missing page context"]);
+});
+
+test("SVG elements are made in the SVG namespace", async () => {
+  const namespaces = await page.$$eval("#icon, #icon path", (nodes) => nodes.map((n) => n.namespaceURI));
+  assert.deepEqual(namespaces, ["http://www.w3.org/2000/svg", "http://www.w3.org/2000/svg"]);
+});
