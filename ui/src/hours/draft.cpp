@@ -1,0 +1,120 @@
+#include "draft.hpp"
+
+#include "date_text.hpp"
+#include "spent_text.hpp"
+#include "tembra/webui/context.hpp"
+#include "tembra/webui/shortcuts.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace tembra::ui {
+
+using emscripten::val;
+using webui::Element;
+using webui::View;
+
+namespace {
+
+std::string input_text(val const& event) {
+    return event["target"]["value"].as<std::string>();
+}
+
+View draft_row(EntryCell entry, webui::NodeRef const& enter_inputs,
+               std::function<void()> const& add) {
+    // Unlike the entry rows, the inputs follow the draft, so a fresh draft shows at once.
+    auto field = [entry](auto read) {
+        return std::function<std::string()>([entry, read] { return entry.with(read); });
+    };
+    auto edit = [entry](auto change) {
+        return [entry, change](val const& event) {
+            std::string const text = input_text(event);
+            entry.update([&](core::TaskEntry& value) { change(value, text); });
+        };
+    };
+
+    return View(
+        Element::html("div")
+            .class_name("entries-row draft-row")
+            .child(View(Element::html("input")
+                            .class_name("date")
+                            .attr("type", "datetime-local")
+                            .prop("value", field([](core::TaskEntry const& value) {
+                                      return core::format_date_input(value.date);
+                                  }))
+                            .on("input", edit([](core::TaskEntry& value, std::string const& text) {
+                                    value.date = read_date_input(text, value.date);
+                                }))))
+            .child(View(Element::html("input")
+                            .attr("placeholder", "Hours spent")
+                            .attr("min", "1")
+                            .attr("max", "65535")
+                            .class_name("spent")
+                            .attr("type", "number")
+                            .attr("id", "draft-spent")
+                            .prop("value", field([](core::TaskEntry const& value) {
+                                      return std::to_string(value.spent);
+                                  }))
+                            .on("input", edit([](core::TaskEntry& value, std::string const& text) {
+                                    value.spent = read_spent(text);
+                                }))
+                            .ref(enter_inputs)))
+            .child(View(
+                Element::html("input")
+                    .attr("placeholder", "Task name")
+                    .class_name("task")
+                    .attr("type", "text")
+                    .prop("value", field([](core::TaskEntry const& value) { return value.label; }))
+                    .on("input", edit([](core::TaskEntry& value, std::string const& text) {
+                            value.label = text;
+                        }))
+                    .ref(enter_inputs)))
+            .child(View(
+                Element::html("input")
+                    .attr("placeholder", "Bin")
+                    .class_name("bin")
+                    .attr("type", "text")
+                    .prop("value", field([](core::TaskEntry const& value) { return value.bin; }))
+                    .on("input", edit([](core::TaskEntry& value, std::string const& text) {
+                            value.bin = text;
+                        }))
+                    .ref(enter_inputs)))
+            .child(View(Element::html("button")
+                            .on("click", [add](val const&) { add(); })
+                            .child(View(Element::html("img")
+                                            .attr("src", "assets/mdi_add-bold.svg")
+                                            .attr("alt", "add"))))));
+}
+
+}  // namespace
+
+View DraftEntry(EntryCell entry, std::function<bool()> available, std::function<void()> add) {
+    auto index_of = [](core::TaskEntry const& value) { return value.index; };
+    webui::Signal<std::uint16_t> last_draft_index{entry.get_untracked().index};
+
+    // Enter in the spent, task and bin inputs (each registers itself while the row is built).
+    webui::NodeRef enter_inputs;
+    webui::use_context<webui::Shortcuts>("expected keyboard shortcuts")
+        .bind(enter_inputs, "enter", "*", add);
+
+    // Also runs on every draft edit; only a new index moves the focus. The index of the last focus
+    // is read untracked: this effect alone writes it, so its change needs no second run.
+    webui::create_effect([entry, last_draft_index, index_of] {
+        std::uint16_t const index = entry.with(index_of);
+        if (index == last_draft_index.get_untracked())
+            return;
+        val const spent = webui::document().call<val>("getElementById", std::string("draft-spent"));
+        if (!spent.isNull())
+            spent.call<void>("focus");
+        last_draft_index.set(index);
+    });
+
+    return webui::show(
+        std::move(available),
+        [entry, enter_inputs, add] { return draft_row(entry, enter_inputs, add); },
+        [] {
+            return View(Element::html("p").text("Period has to be created to add hours record"));
+        });
+}
+
+}  // namespace tembra::ui

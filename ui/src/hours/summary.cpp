@@ -1,0 +1,81 @@
+#include "summary.hpp"
+
+#include "tembra/core/clipboard_report.hpp"
+#include "tembra/ui/command.hpp"
+#include "tembra/ui/command_args.hpp"
+#include "tembra/webui/task.hpp"
+
+#include <memory>
+#include <string>
+
+namespace tembra::ui {
+
+using emscripten::val;
+using webui::Element;
+using webui::View;
+
+namespace {
+
+struct BinLine {
+    std::string bin;
+    std::uint64_t sum;
+};
+
+View bin_line(BinLine const& line) {
+    return View(Element::html("div")
+                    .class_name("hours-summary")
+                    .child(View(Element::html("b").style("margin-right", "1em").text(line.bin)))
+                    .text(std::to_string(line.sum)));
+}
+
+// The report is built before the first wait, so edits made while the command is on its way do
+// not change what reaches the clipboard.
+void export_to_clipboard(webui::ReadSignal<EntryCells> const& entries) {
+    webui::spawn_local([entries] {
+        std::string report =
+            core::clipboard_report(report_grouping(group_by_bin(entries.get_untracked())));
+        invoke("export_to_clipboard", to_script(ExportToClipboardArgs{std::move(report)}),
+               [](val const&) {});
+    });
+}
+
+}  // namespace
+
+View Enumeration(std::function<Grouping()> summary) {
+    // A line is keyed by its bin and its sum: a changed sum builds the line again.
+    auto lines = [summary] {
+        Grouping const grouping = summary();
+        std::vector<BinLine> result;
+        for (std::string const& bin : keys(grouping))
+            result.push_back({bin, sum(bin, grouping)});
+        return result;
+    };
+    View view = webui::for_each(
+        lines,
+        [](BinLine const& line) {
+            return webui::ListKey{std::to_string(line.sum) + ":" + line.bin};
+        },
+        bin_line);
+    view.add(View(Element::html("hr").style("width", "100%")));
+    view.add(View(Element::html("div")
+                      .class_name("hours-summary")
+                      .text("TOTAL")
+                      .child(View(Element::html("b")
+                                      .style("margin-left", "1em")
+                                      .text(std::function<std::string()>([summary] {
+                                          return std::to_string(total(summary()));
+                                      }))))));
+    return view;
+}
+
+View Summary(webui::ReadSignal<EntryCells> entries) {
+    View view(Element::html("h3").text("Summary"));
+    view.add(Enumeration([entries] { return group_by_bin(entries.get()); }));
+    view.add(
+        View(Element::html("button").text("Export to clipboard").on("click", [entries](val const&) {
+            export_to_clipboard(entries);
+        })));
+    return view;
+}
+
+}  // namespace tembra::ui

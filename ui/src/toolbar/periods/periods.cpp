@@ -1,0 +1,158 @@
+#include "periods.hpp"
+
+#include "contexts/contexts.hpp"
+#include "period_name.hpp"
+#include "tembra/ui/command.hpp"
+#include "tembra/ui/command_args.hpp"
+#include "tembra/webui/context.hpp"
+#include "tembra/webui/resource.hpp"
+#include "tembra/webui/shortcuts.hpp"
+#include "tembra/webui/task.hpp"
+
+#include <vector>
+
+namespace tembra::ui {
+
+using core::Period;
+using emscripten::val;
+using webui::Element;
+using webui::Signal;
+using webui::View;
+
+namespace {
+
+Element button(std::string_view id, std::string_view icon, std::string_view alt) {
+    return Element::html("div")
+        .class_name("titlebar-user-button")
+        .attr("id", id)
+        .child(View(Element::html("img").attr("src", icon).attr("alt", alt)));
+}
+
+// While the add controls are closed they stay in place, transparent and (but for the add button)
+// collapsed, so opening them does not shift the title bar.
+std::function<std::string()> when_adding(Signal<bool> adding, std::string yes, std::string no) {
+    return [=] { return adding.get() ? yes : no; };
+}
+
+View fallback() {
+    return View(Element::html("div")
+                    .class_name("titlebar-row")
+                    .attr("style", "color: red")
+                    .text("Workspace invalid"));
+}
+
+}  // namespace
+
+void create_period(const std::string& name, Signal<bool> adding) {
+    if (!validate_name(name))
+        return;
+    webui::spawn_local([name, adding] {
+        invoke("create_period", to_script(CreatePeriodArgs{name}),
+               [adding](val const&) { adding.set(false); });
+    });
+}
+
+View Periods() {
+    Signal<std::vector<Period>> period_list{{}};
+    Signal<Period> active{Period{}};
+    Signal<bool> adding{false};
+    Signal<std::string> new_name{std::string{}};
+
+    webui::provide_context(ActivePeriodContext{active.read_only()});
+    auto const workspace =
+        webui::use_context<WorkspaceValidContext>("expected workspace validation signal").valid;
+
+    // Every load also brings back the period the back end names as active.
+    auto const load = webui::create_resource(
+        [adding] { return adding.get(); },
+        [period_list, active](bool const&, webui::Resolve<webui::Unit> resolve) {
+            invoke("list_periods", [=](val const& reply) {
+                auto listed = periods_from_reply(reply);
+                if (!listed) {
+                    report_conversion_error("list_periods", listed.error());
+                    return;
+                }
+                period_list.set(std::move(listed).value());
+                invoke("active_period", [=](val const& reply) {
+                    std::vector<Period> named = periods_from_reply_or_empty(reply);
+                    if (!named.empty())
+                        active.set(named.front());
+                    resolve(webui::Unit{});
+                });
+            });
+        });
+
+    webui::NodeRef name_input;
+    webui::use_context<webui::Shortcuts>("expected keyboard shortcuts")
+        .bind(name_input, "enter", "*",
+              [new_name, adding] { create_period(new_name.get_untracked(), adding); });
+
+    return webui::show(
+        [workspace] { return workspace.get() == resources::WorkspaceValid::Valid; },
+        [=] {
+            auto options = [=] {
+                return webui::for_each(
+                    [period_list] { return period_list.get(); },
+                    [](Period const& period) { return webui::ListKey{period.name}; },
+                    [active](Period const& period) {
+                        return View(Element::html("option")
+                                        .attr("value", period.name)
+                                        .prop("selected",
+                                              std::function<bool()>([active, name = period.name] {
+                                                  return active.with([&](Period const& p) {
+                                                      return p.name == name;
+                                                  });
+                                              }))
+                                        .text(period.name));
+                    });
+            };
+            Element select = Element::html("select").on("change", [active](val const& event) {
+                active.set(Period{event["target"]["value"].as<std::string>()});
+            });
+            select.child(webui::show([load] { return load.loaded(); }, options));
+
+            Element add = button("titlebar-add-period", "assets/mdi_add-bold.svg", "add");
+            add.style("opacity", when_adding(adding, "0", "1"))
+                .style("width", "24px")
+                .on("click", [adding](val const&) { adding.set(true); });
+
+            Element input = Element::html("input");
+            input.class_name("titlebar-input")
+                .class_if("incorrect", [new_name] { return !validate_name(new_name.get()); })
+                .attr("type", "text")
+                .attr("placeholder", "Period name")
+                .style("opacity", when_adding(adding, "1", "0"))
+                .style("width", when_adding(adding, "8em", "0px"))
+                .style("margin-right", "0.2rem")
+                .ref(name_input)
+                .on("input", [new_name](val const& event) {
+                    new_name.set(event["target"]["value"].as<std::string>());
+                });
+
+            Element accept = button("titlebar-apply-period", "assets/mdi_check-bold.svg", "add");
+            accept.style("opacity", when_adding(adding, "1", "0"))
+                .style("width", when_adding(adding, "24px", "0px"))
+                .on("click", [new_name, adding](val const&) {
+                    create_period(new_name.get_untracked(), adding);
+                });
+
+            Element cancel =
+                button("titlebar-cancel-period", "assets/mdi_cancel-bold.svg", "cancel");
+            cancel.style("opacity", when_adding(adding, "1", "0"))
+                .style("width", when_adding(adding, "24px", "0px"))
+                .on("click", [adding](val const&) { adding.set(false); });
+
+            return View(
+                Element::html("div")
+                    .class_name("titlebar-row")
+                    .attr("style", "background-color: #e0e0e0; z-index: 1000; padding-right: 0.4em")
+                    .child(View(select))
+                    .child(View(add))
+                    .child(View(input))
+                    .child(View(accept))
+                    .child(View(cancel)));
+        },
+        fallback);
+}
+
+}  // namespace tembra::ui
