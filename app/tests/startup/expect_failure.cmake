@@ -1,0 +1,16 @@
+# Runs the start-up probe and checks exit code 101 and the lines on standard error.
+execute_process(COMMAND ${PROBE} ${FAILURE} RESULT_VARIABLE code OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT code EQUAL 101)
+  message(FATAL_ERROR "exit code ${code}, expected 101; stderr: ${err}")
+endif()
+if(FAILURE STREQUAL "thread")
+  set(expected "^unable to create thread with 8MiB stack: .+\n$")
+elseif(FAILURE STREQUAL "build")
+  set(expected "^fatal error while building the application description: the icon could not be decoded\nthe generated application description failed during its creation\n$")
+else()
+  set(expected "^error while running the tembra application: no display to open windows on\n$")
+endif()
+if(NOT err MATCHES "${expected}")
+  message(FATAL_ERROR "unexpected standard error: [${err}]")
+endif()
