@@ -1,0 +1,57 @@
+// Shared steps of the main window's page tests: the real App in a main window whose fake shell
+// answers the workspace, period and hours commands from a table.
+import { openPage } from './harness.js';
+
+export const entry = (index, label, spent, bin, date) => ({ index, label, spent, bin, date });
+
+// Opens the app. `periods` and `active` answer list_periods and active_period; `hours` answers the
+// read_hours calls in order (the first read is of the empty default period).
+export function openMain(browser, { periods = [], active = [], hours = [[]], commands = {} } = {}) {
+  return openPage(browser, {
+    commands: {
+      workspace_location: { reply: '/w' },
+      list_periods: { reply: periods.map((name) => ({ name })) },
+      active_period: { reply: active.map((name) => ({ name })) },
+      read_hours: hours.map((reply) => ({ reply })),
+      ...commands,
+    },
+  });
+}
+
+export async function until(page, predicate, arg, timeout = 5000) {
+  await page.waitForFunction(predicate, arg, { timeout });
+}
+
+export const sent = async (app, command) => (await app.commands()).filter((c) => c.command === command);
+
+export async function untilSent(app, command, count = 1) {
+  await until(app.page, ([name, n]) => window.__tembraFake.commands.filter((c) => c.command === name).length >= n, [command, count]);
+}
+
+// Lets pending promise callbacks and effects run.
+export const idle = (page, ms = 100) => page.evaluate((t) => new Promise((r) => setTimeout(r, t)), ms);
+
+export const title = (page) => page.locator('.titlebar-title').textContent();
+export const rows = (page) => page.locator('.entries-row:not(.title-row):not(.draft-row)');
+
+// Sets an input's value and fires "input", as typing or the date picker does.
+export async function typeInto(locator, value) {
+  await locator.evaluate((input, v) => {
+    input.value = v;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }, value);
+}
+
+export async function save(page) {
+  await page.keyboard.down('ControlLeft');
+  await page.keyboard.press('KeyS');
+  await page.keyboard.up('ControlLeft');
+}
+
+// Saves and returns the write_hours arguments sent.
+export async function savedArgs(app) {
+  const before = (await sent(app, 'write_hours')).length;
+  await save(app.page);
+  await untilSent(app, 'write_hours', before + 1);
+  return (await sent(app, 'write_hours'))[before].args;
+}
