@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# End to end: starts the application with a fresh home folder on the display xvfb-run made,
+# checks its frameless 900 x 600 window and the page's start-up commands (the workspace folder
+# appears), closes the window through the page's title bar and expects exit code 0.
+set -uo pipefail
+app=$1
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
+
+fail() {
+    echo "FAIL: $*" >&2
+    import -window root "$home/screen.png" 2>/dev/null && cp "$home/screen.png" "${TMPDIR:-/tmp}/tembra-e2e-failure.png"
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+"$app" --ignored-argument "with space" >"$home/stdout.log" 2>"$home/stderr.log" &
+pid=$!
+
+window=""
+find_window() { window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | tail -1); [ -n "$window" ]; }
+wait_for 300 find_window || fail "no window appeared"
+geometry=$(xwininfo -id "$window")
+width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+[ "$width" = 900 ] && [ "$height" = 600 ] || fail "window is ${width}x${height}, expected 900x600"
+# Without a native frame the window asks the window manager for no decorations.
+xprop -id "$window" _MOTIF_WM_HINTS | grep -q '0x2, 0x0, 0x0' || fail "the window has a native frame: $(xprop -id "$window" _MOTIF_WM_HINTS)"
+
+wait_for 300 test -d "$home/.kelvora/tembra" || fail "the page's start-up commands were not served"
+
+# The close button sits at the right end of the page's title bar (48 x 32 pixels).
+close_page() {
+    xdotool mousemove --window "$window" 876 16 click 1 2>/dev/null
+    ! kill -0 "$pid" 2>/dev/null
+}
+wait_for 100 close_page || fail "closing through the page did not end the process"
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "exit code $code, expected 0; stderr: $(cat "$home/stderr.log")"
+echo "PASS"

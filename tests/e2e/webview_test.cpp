@@ -1,0 +1,193 @@
+// The shell's real web views under a virtual display, serving a fixture bundle: a probe script
+// added to the page drives the page side and reports back through a command of its own.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "tembra/app/invoke_handler.hpp"
+#include "tembra/manifest/assets.hpp"
+#include "tembra/manifest/grant_table.hpp"
+#include "tembra/shell/app_handle.hpp"
+#include "tembra/shell/gtk_engine.hpp"
+#include "tembra/shell/page_scripts.hpp"
+
+namespace tembra {
+namespace {
+
+using shell::Json;
+
+// Runs once the page has started (or failed to), reports what it saw and closes its window.
+constexpr const char* kProbe = R"js(
+(() => {
+  let started = false;
+  window.addEventListener('tembra-started', () => { started = true; });
+  const rejection = (promise) => promise.then(() => '(resolved)', (error) => error);
+  window.addEventListener('load', async () => {
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const host = window.tembraHost;
+    const types = {};
+    for (const path of __PATHS__) {
+      const response = await fetch(path);
+      types[path] = response.ok ? response.headers.get('Content-Type') : 'status ' + response.status;
+    }
+    const report = {
+      started,
+      label: host.window.label,
+      body_color: getComputedStyle(document.body).color,
+      types,
+      unknown: await rejection(host.invoke('no_such_command', {})),
+      misspelled: await rejection(host.invoke('Read_hours', {})),
+      bad_argument: await rejection(host.invoke('read_hours', {period: 3})),
+      version: await host.invoke('current_version', {}),
+      set_title: await rejection(host.window.set_title('probe')),
+      updater: await rejection(host.updater.check()),
+      clipboard_direct: await rejection(host.clipboard.write_text('x')),
+      duplicate: await host.invoke('probe_duplicate_window', {}),
+      remote: await rejection(fetch('tembra://localhost/missing.css').then((r) => r.status)),
+    };
+    if (host.window.label === 'main') {
+      await host.invoke('export_to_clipboard', {content: 'a\nb'});
+      report.clipboard = await host.invoke('probe_read_clipboard', {});
+    }
+    await host.invoke('probe_report', report);
+    await host.window.close();
+  });
+})();
+)js";
+
+std::string read_clipboard() {
+    std::string text;
+    if (FILE* pipe = popen("xclip -o -selection clipboard", "r")) {
+        std::array<char, 256> buffer;
+        std::size_t read = 0;
+        while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            text.append(buffer.data(), read);
+        pclose(pipe);
+    }
+    return text;
+}
+
+struct Outcome {
+    int exit_code = -1;
+    Json report;
+};
+
+Outcome run_page(const std::string& label, shell::EmbeddedAssets assets) {
+    Json paths = Json::array();
+    for (const auto& entry : manifest::asset_entries())
+        paths.push_back(std::string(entry.path));
+    std::string probe = kProbe;
+    probe.replace(probe.find("__PATHS__"), 9, paths.dump());
+
+    shell::AppDescription description;
+    description.product_name = "probe";
+    description.version = "0.4.0";
+    description.identifier = "org.kelvora.tembra.probe";
+    shell::WindowSpec window;
+    window.label = label;
+    window.title = "probe";
+    window.maximizable = label == "main";
+    description.windows = {window};
+    description.assets = std::move(assets);
+    description.grants = manifest::grant_table();
+    description.page_scripts = shell::platform_page_scripts();
+    description.page_scripts.push_back(probe);
+
+    auto outcome = std::make_shared<Outcome>();
+    auto handler = [outcome](shell::CommandRequest& request) {
+        if (request.name == "probe_report") {
+            outcome->report = request.args;
+            request.responder.resolve(nullptr);
+            return true;
+        }
+        if (request.name == "probe_read_clipboard") {
+            // Off the main thread, so the loop stays free to hand the selection to xclip.
+            std::thread([responder = request.responder]() mutable {
+                responder.resolve(read_clipboard());
+            }).detach();
+            return true;
+        }
+        if (request.name == "probe_duplicate_window") {
+            // From a worker, as the window commands do: the label in use is refused.
+            std::thread([request]() mutable {
+                shell::WindowSpec again;
+                again.label = request.window_label;
+                auto created = request.handle->create_window(again);
+                request.responder.resolve(created.ok() ? "created" : created.error());
+            }).detach();
+            return true;
+        }
+        return app::invoke_handler(request);
+    };
+    auto engine = shell::create_gtk_engine();
+    auto ran = engine->run(std::move(description),
+                           {handler, [](shell::WebView& view) { (void)view.focus(); }});
+    EXPECT_TRUE(ran.ok()) << (ran.ok() ? "" : ran.error());
+    outcome->exit_code = ran.ok() ? ran.value() : -1;
+    return *outcome;
+}
+
+shell::EmbeddedAssets fixture() {
+    return manifest::embedded_assets();
+}
+
+TEST(WebView, ServesTheBundleAndAnswersThePage) {
+    auto outcome = run_page("main", fixture());
+    const Json& report = outcome.report;
+    ASSERT_TRUE(report.is_object()) << "the page never reported";
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_TRUE(report["started"].get<bool>());
+    EXPECT_EQ(report["label"], "main");
+    EXPECT_EQ(report["body_color"], "rgb(1, 2, 3)");
+    for (const auto& [path, type] : report["types"].items()) {
+        std::string expected = path.ends_with(".html")   ? "text/html"
+                               : path.ends_with(".js")   ? "text/javascript"
+                               : path.ends_with(".css")  ? "text/css"
+                               : path.ends_with(".wasm") ? "application/wasm"
+                               : path.ends_with(".svg")  ? "image/svg+xml"
+                                                         : "image/png";
+        EXPECT_EQ(type, expected) << path;
+    }
+    EXPECT_EQ(report["unknown"], "command no_such_command not found");
+    EXPECT_EQ(report["misspelled"], "command Read_hours not found");
+    EXPECT_NE(report["bad_argument"].get<std::string>().find("period"), std::string::npos);
+    EXPECT_NE(report["bad_argument"].get<std::string>().find("read_hours"), std::string::npos);
+    EXPECT_EQ(report["version"], "0.4.0");
+    EXPECT_EQ(report["duplicate"], "a window with the label \"main\" already exists");
+    EXPECT_EQ(report["set_title"], "(resolved)");
+    EXPECT_EQ(report["updater"], "Command updater/check not allowed by ACL");
+    EXPECT_EQ(report["clipboard_direct"], "Command clipboard/write-text not allowed by ACL");
+    EXPECT_EQ(report["clipboard"], "```\r\na\nb\r\n```");
+}
+
+TEST(WebView, RefusesTitleChangesOutsideTheMainWindow) {
+    auto outcome = run_page("about", fixture());
+    ASSERT_TRUE(outcome.report.is_object()) << "the page never reported";
+    EXPECT_EQ(outcome.report["label"], "about");
+    EXPECT_EQ(outcome.report["set_title"], "Command window/set-title not allowed by ACL");
+    EXPECT_EQ(outcome.exit_code, 0);
+}
+
+// A style sheet whose bytes differ from its digest in the page is not applied.
+TEST(WebView, RefusesAStyleSheetWithAChangedByte) {
+    shell::EmbeddedAssets assets = fixture();
+    auto original = assets.lookup;
+    assets.lookup = [original](std::string_view path) {
+        auto bytes = original(path);
+        if (bytes && path.starts_with("/main-") && path.ends_with(".css"))
+            (*bytes)[bytes->find('1')] = '9';
+        return bytes;
+    };
+    auto outcome = run_page("main", assets);
+    ASSERT_TRUE(outcome.report.is_object()) << "the page never reported";
+    EXPECT_NE(outcome.report["body_color"], "rgb(1, 2, 3)");
+    EXPECT_NE(outcome.report["body_color"], "rgb(9, 2, 3)");
+    EXPECT_TRUE(outcome.report["started"].get<bool>());
+}
+
+}  // namespace
+}  // namespace tembra
