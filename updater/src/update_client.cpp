@@ -129,10 +129,11 @@ Result<std::optional<Update>, std::string> UpdateClient::check() const {
     return std::optional<Update>(std::move(update));
 }
 
-Result<std::vector<std::uint8_t>, std::string> UpdateClient::download(
+Result<PackageBuffer, std::string> UpdateClient::download(
     const Update& update, const ChunkCallback& on_chunk,
     const DownloadFinished& on_finished) const {
-    std::vector<std::uint8_t> package;
+    PackageBuffer package;
+    bool out_of_memory = false;
     std::optional<std::uint64_t> expected;
     long status = 0;
     auto head = http_get(http_settings(*m_handle), update.download_url, "application/octet-stream",
@@ -142,21 +143,23 @@ Result<std::vector<std::uint8_t>, std::string> UpdateClient::download(
                               if (status < 200 || status > 299)
                                   return false;
                               if (expected)
-                                  package.reserve(std::min(*expected, MAX_RESERVATION));
+                                  (void)package.reserve(std::min(*expected, MAX_RESERVATION));
                               return true;
                           },
                           [&](std::span<const std::uint8_t> chunk) {
                               on_chunk(chunk.size(), expected);
-                              package.insert(package.end(), chunk.begin(), chunk.end());
+                              out_of_memory = out_of_memory || !package.append(chunk);
                           }});
     if (!head)
         return fail(std::move(head).error().message);
+    if (out_of_memory)
+        return fail("not enough memory to hold the package");
     if (status < 200 || status > 299)
         return fail("`Download request failed with status: " + status_text(status) + "`");
     on_finished();
 
-    if (auto verified =
-            verify_minisign(package, m_handle->description().updater.public_key, update.signature);
+    if (auto verified = verify_minisign(package.bytes(), m_handle->description().updater.public_key,
+                                        update.signature);
         !verified)
         return verified.failure();
     return package;
@@ -173,7 +176,7 @@ Result<void, std::string> UpdateClient::download_and_install(
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(code);
     if (code)
         return fail("could not find the temporary folder: " + code.message());
-    auto installer = save_installer(package.value(), m_handle->description().product_name,
+    auto installer = save_installer(package.value().bytes(), m_handle->description().product_name,
                                     update.version, temporary);
     if (!installer)
         return installer.failure();

@@ -235,7 +235,8 @@ TEST_F(UpdateDownload, ReportsEveryChunkWithTheExpectedLength) {
             },
             [&] { ++m_progress.finished; });
         ASSERT_TRUE(downloaded.ok()) << downloaded.error();
-        EXPECT_EQ(std::string(downloaded.value().begin(), downloaded.value().end()), package);
+        const auto bytes = downloaded.value().bytes();
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), package);
         EXPECT_GT(m_progress.chunks.size(), 1u);
         EXPECT_EQ(m_progress.total(), package.size());
         for (const auto& [length, expected] : m_progress.chunks) {

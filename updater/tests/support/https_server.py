@@ -11,6 +11,19 @@ import ssl
 import sys
 
 root, certificate, key = sys.argv[1:4]
+cache = {}  # path -> (modification time and size, bytes): big packages are read once
+
+
+def contents(path):
+    status = os.stat(path)
+    if status.st_size < (1 << 24):
+        with open(path, "rb") as f:
+            return f.read()
+    stamp = (status.st_mtime_ns, status.st_size)
+    if path not in cache or cache[path][0] != stamp:
+        with open(path, "rb") as f:
+            cache[path] = (stamp, f.read())
+    return cache[path][1]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -31,8 +44,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 status = int(f.read())
         body = b""
         if name and os.path.isfile(base):
-            with open(base, "rb") as f:
-                body = f.read()
+            body = contents(base)
         elif not os.path.exists(base + ".status"):
             status = 404
         self.send_response(status)

@@ -16,6 +16,7 @@
 #include "tembra/core/result.hpp"
 #include "tembra/shell/app_handle.hpp"
 #include "tembra/updater/installer.hpp"
+#include "tembra/updater/package_buffer.hpp"
 
 namespace tembra::updater {
 
@@ -53,9 +54,8 @@ public:
     Result<std::optional<Update>, std::string> check() const;
 
     // Downloads the package into memory and verifies it; nothing touches the disk.
-    Result<std::vector<std::uint8_t>, std::string> download(
-        const Update& update, const ChunkCallback& on_chunk,
-        const DownloadFinished& on_finished) const;
+    Result<PackageBuffer, std::string> download(const Update& update, const ChunkCallback& on_chunk,
+                                                const DownloadFinished& on_finished) const;
 
     // Downloads, verifies and saves the package, starts its installer and ends the process. It
     // returns only with the error that stopped it (or when the handle's exit returns, in tests).
