@@ -67,6 +67,7 @@ TEST(ParseDateTime, RefusedForms) {
         {"2024-03-05T10:20:30.Z", "input contains invalid characters"},
         {"2024-03-05T10:20:30+0200", "input contains invalid characters"},
         {"2024-03-05T10:20:30GMT", "input contains invalid characters"},
+        {"2024-03-05T10:20:30  UTC", "input contains invalid characters"},
         {" 2024-03-05T10:20:30Z", "input contains invalid characters"},
         {"2024-03-05T10:20:30Zx", "trailing input"},
         {"2024-03-05T10:20:30Z x", "trailing input"},

@@ -265,8 +265,7 @@ Result<TaskEntry, std::string> decode_record(const RecordReader& record, const L
     if (!is_valid_utf8(record.raw_record())) {
         return fail(record_error(number, "invalid UTF-8"));
     }
-    TaskEntry entry;
-    entry.index = static_cast<std::uint16_t>(number);
+    RecordedTaskEntry row;
     for (std::size_t i = 0; i < layout.columns.size(); ++i) {
         if (!layout.columns[i]) {
             continue;
@@ -274,10 +273,10 @@ Result<TaskEntry, std::string> decode_record(const RecordReader& record, const L
         const std::string_view field = record.field(i);
         switch (*layout.columns[i]) {
             case Column::Label:
-                entry.label.assign(field);
+                row.label.assign(field);
                 break;
             case Column::Bin:
-                entry.bin.assign(field);
+                row.bin.assign(field);
                 break;
             case Column::Spent: {
                 auto spent = parse_spent(field);
@@ -286,7 +285,7 @@ Result<TaskEntry, std::string> decode_record(const RecordReader& record, const L
                         number,
                         "field `spent`: not a number from 0 to 65535: " + std::string(field)));
                 }
-                entry.spent = *spent;
+                row.spent = *spent;
                 break;
             }
             case Column::Date: {
@@ -295,12 +294,13 @@ Result<TaskEntry, std::string> decode_record(const RecordReader& record, const L
                     return fail(record_error(
                         number, "field `date`: " + std::string(message(date.error()))));
                 }
-                entry.date = date.value();
+                row.date = date.value();
                 break;
             }
         }
     }
-    return entry;
+    // Row n is entry n; a period past 65,536 rows starts counting from 0 again.
+    return std::move(row).to_entry(static_cast<std::uint16_t>(number));
 }
 
 }  // namespace

@@ -170,8 +170,8 @@ Result<std::int64_t, DateTimeError> scan_offset(Scanner& scanner) {
         const std::int64_t offset = hours * 3600 + minutes * 60;
         return c == '-' ? -offset : offset;
     }
-    // "UTC" in any letter case, with or without a space before it.
-    while (!scanner.at_end() && scanner.peek() == ' ') {
+    // "UTC" in any letter case, with or without one space before it.
+    if (scanner.peek() == ' ') {
         scanner.advance();
     }
     for (char expected : std::string_view("utc")) {
