@@ -1,0 +1,54 @@
+#include "tembra/preferences/default_preference_editor.hpp"
+
+#include <optional>
+
+#include "tembra/ui/command.hpp"
+#include "tembra/ui/command_args.hpp"
+#include "tembra/webui/resource.hpp"
+
+namespace tembra::preferences {
+
+using emscripten::val;
+using webui::Element;
+using webui::View;
+
+View DefaultPreferenceEditor(DefaultPreferenceEditorProps props) {
+    webui::Signal<std::string> cell = props.signal;
+
+    // No source: the stored value is loaded exactly once. The resource's own value shows nowhere.
+    webui::create_resource([identifier = std::string(props.preference.identifier), cell,
+                            on_loaded = props.on_loaded](webui::Resolve<webui::Unit> resolve) {
+        ui::invoke("read_raw_value", ui::to_script(ui::ReadPreferenceArgs{identifier}),
+                   [cell, on_loaded, resolve](const val& reply) {
+                       std::optional<std::string> stored = ui::text_from_reply(reply);
+                       if (!stored) {
+                           return;
+                       }
+                       cell.set(std::move(*stored));
+                       resolve(webui::Unit{});
+                       if (on_loaded) {
+                           on_loaded();
+                       }
+                   });
+    });
+
+    Element label = Element::html("div")
+                        .style("width", "40%")
+                        .style("font-size", "0.85em")
+                        .style("margin-top", "0.1em")
+                        .text(props.preference.name);
+    Element input = Element::html("input")
+                        .attr("type", "text")
+                        .style("width", "60%")
+                        .prop("value", std::function<std::string()>([cell] { return cell.get(); }))
+                        .on("input", [cell](const val& event) {
+                            cell.set(event["target"]["value"].as<std::string>());
+                        });
+    return View(Element::html("div")
+                    .style("width", "100%")
+                    .style("display", "flex")
+                    .child(View(label))
+                    .child(View(input)));
+}
+
+}  // namespace tembra::preferences

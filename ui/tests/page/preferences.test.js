@@ -1,0 +1,222 @@
+// The Preferences page: the editors' loads, what Apply, Apply and close and Cancel write and call,
+// and that a stored value is never overwritten by an editor that has not loaded it yet.
+import { before, after, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, openPage, consoleMessage } from './harness.js';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser?.close());
+
+const open = (commands) =>
+  openPage(browser, {
+    label: 'preferences',
+    viewport: { width: 500, height: 600 },
+    commands: { workspace_location: { reply: '' }, ...commands },
+  });
+
+// The editors in list order: [label, input value].
+const editors = (page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll('.preferences_container .scroll-container > div')].map((row) => [
+      row.children[0].textContent,
+      row.children[1].value,
+    ]),
+  );
+const input = (page, name) =>
+  page.locator('.preferences_container .scroll-container > div', { hasText: name }).locator('input');
+const calls = async (app, name) => (await app.commands()).filter((c) => c.command === name);
+const writes = async (app) => (await calls(app, 'write_raw_value')).map((c) => c.args);
+const closes = async (app) => (await app.windowOps()).filter((o) => o.op === 'close');
+const waitFor = (app, predicate, arg) =>
+  app.page.waitForFunction(predicate, arg, { timeout: 5000 });
+const commandCount = (app, name, n) =>
+  waitFor(app, ([c, k]) => window.__tembraFake.commands.filter((x) => x.command === c).length === k, [
+    name,
+    n,
+  ]);
+const idle = (app) => app.page.evaluate(() => new Promise((r) => setTimeout(r, 100)));
+const sortById = (list) => [...list].sort((a, b) => a.identifier.localeCompare(b.identifier));
+
+test('each editor shows its own stored value, and a non-text reply leaves its input as it is', async () => {
+  const cases = [
+    { replies: ['', ''], shown: ['', ''] },
+    { replies: ['TP-', 'C:\\Work "q"'], shown: ['TP-', 'C:\\Work "q"'] },
+    { replies: [42, '/home/w'], shown: ['', '/home/w'] },
+    { replies: ['TP-', null], shown: ['TP-', ''] },
+  ];
+  for (const c of cases) {
+    const app = await open({ read_raw_value: { hold: true } });
+    const { page } = app;
+    assert.deepEqual(await editors(page), [
+      ['Task Prefix', ''],
+      ['Workspace location', ''],
+    ]);
+    // One load per editor, in list order, each naming only its own preference.
+    await commandCount(app, 'read_raw_value', 2);
+    assert.deepEqual(
+      (await calls(app, 'read_raw_value')).map((r) => r.args),
+      [{ identifier: 'task_prefix' }, { identifier: 'workspace_location' }],
+    );
+    await app.settle('read_raw_value', { reply: c.replies[0] });
+    await app.settle('read_raw_value', { reply: c.replies[1] });
+    await idle(app);
+    assert.deepEqual(
+      (await editors(page)).map(([, value]) => value),
+      c.shown,
+      JSON.stringify(c.replies),
+    );
+    // The page itself reports nothing (the static server's 404s, e.g. the favicon, aside).
+    const reported = app.console.filter((m) => m.type === 'error' && !m.text.startsWith('Failed to load resource'));
+    assert.deepEqual(reported, [], JSON.stringify(c.replies));
+    await app.close();
+  }
+});
+
+test('Apply writes both preferences one after another with their defaults, then asks to restart', async () => {
+  const app = await open({
+    read_raw_value: [{ reply: 'TP-' }, { reply: '/stored' }],
+    write_raw_value: { hold: true },
+    restart: { hold: true },
+  });
+  const { page } = app;
+  await waitFor(app, () => document.querySelectorAll('input')[1]?.value === '/stored');
+  // Every keystroke reaches the cell: a second Apply after one more key writes the longer text.
+  await input(page, 'Task Prefix').fill('');
+  await input(page, 'Task Prefix').type('ab');
+  await page.click('button:text-is("Apply")');
+  await commandCount(app, 'write_raw_value', 1);
+  await idle(app);
+  // The second write waits for the first one's answer, the restart for the last.
+  assert.equal((await writes(app)).length, 1);
+  await app.settle('write_raw_value', { reply: null });
+  await commandCount(app, 'write_raw_value', 2);
+  await idle(app);
+  assert.deepEqual(await calls(app, 'restart'), []);
+  await app.settle('write_raw_value', { reply: null });
+  await commandCount(app, 'restart', 1);
+  assert.deepEqual(sortById(await writes(app)), [
+    { identifier: 'task_prefix', value: 'ab', default: '' },
+    { identifier: 'workspace_location', value: '/stored', default: '' },
+  ]);
+  assert.deepEqual(await calls(app, 'restart'), [{ command: 'restart', args: undefined }]);
+
+  await app.settle('restart', { reply: null });
+  await input(page, 'Task Prefix').press('End');
+  await input(page, 'Task Prefix').press('c');
+  await input(page, 'Workspace location').fill('');
+  await page.click('button:text-is("Apply")');
+  for (let i = 0; i < 2; i++) {
+    await app.settle('write_raw_value', { reply: null });
+  }
+  await commandCount(app, 'restart', 2);
+  // A cleared text is written as itself: equal to the default, the store removes the value.
+  assert.deepEqual(sortById((await writes(app)).slice(2)), [
+    { identifier: 'task_prefix', value: 'abc', default: '' },
+    { identifier: 'workspace_location', value: '', default: '' },
+  ]);
+  // The window stays open with the applied texts.
+  assert.deepEqual(await closes(app), []);
+  assert.deepEqual(await editors(page), [
+    ['Task Prefix', 'abc'],
+    ['Workspace location', ''],
+  ]);
+  await app.close();
+});
+
+test('Apply clicked before the stored values arrive writes the stored values, not empty texts', async () => {
+  for (const button of ['Apply', 'Apply and close']) {
+    const app = await open({ read_raw_value: { hold: true } });
+    const { page } = app;
+    await commandCount(app, 'read_raw_value', 2);
+    await input(page, 'Workspace location').type('typed early');
+    await page.click(`button:text-is("${button}")`);
+    await app.settle('read_raw_value', { reply: 'TP-' });
+    await idle(app);
+    assert.deepEqual(await writes(app), [], button);
+    // The reply replaces what was typed meanwhile, and the held click goes ahead with it.
+    await app.settle('read_raw_value', { reply: 'D:\\stored' });
+    await commandCount(app, 'restart', 1);
+    assert.deepEqual(
+      sortById(await writes(app)),
+      [
+        { identifier: 'task_prefix', value: 'TP-', default: '' },
+        { identifier: 'workspace_location', value: 'D:\\stored', default: '' },
+      ],
+      button,
+    );
+    await app.close();
+  }
+});
+
+test('a failed load keeps Apply from writing anything', async () => {
+  const cases = [
+    { name: 'rejected', entry: { reject: 'no such command' }, logged: true },
+    { name: 'not text', entry: { reply: { value: 'x' } } },
+  ];
+  for (const c of cases) {
+    const app = await open({ read_raw_value: [{ reply: 'TP-' }, c.entry] });
+    const { page } = app;
+    if (c.logged) {
+      assert.equal((await consoleMessage(app, 'unexpected exception')).text, 'unexpected exception no such command');
+    }
+    await waitFor(app, () => document.querySelector('input').value === 'TP-');
+    await page.click('button:text-is("Apply")');
+    await page.click('button:text-is("Apply and close")');
+    await idle(app);
+    assert.deepEqual(await writes(app), [], c.name);
+    assert.deepEqual(await calls(app, 'restart'), [], c.name);
+    assert.deepEqual(await closes(app), [], c.name);
+    await app.close();
+  }
+});
+
+test('Apply and close closes the window only once the restart question was answered', async () => {
+  const app = await open({ read_raw_value: { reply: '' }, restart: { hold: true } });
+  const { page } = app;
+  await commandCount(app, 'read_raw_value', 2);
+  await idle(app);
+  await page.click('button:text-is("Apply and close")');
+  await commandCount(app, 'restart', 1);
+  await idle(app);
+  assert.deepEqual(await closes(app), []);
+  await app.settle('restart', { reply: null });
+  await waitFor(app, () => window.__tembraFake.windowOps.some((o) => o.op === 'close'));
+  assert.equal((await writes(app)).length, 2);
+  await app.close();
+});
+
+test('a rejected write or restart ends the apply: nothing after it, the window stays open', async () => {
+  const cases = [
+    { name: 'write', commands: { write_raw_value: { reject: 'boom' } }, writes: 1, restarts: 0 },
+    { name: 'restart', commands: { restart: { reject: 'boom' } }, writes: 2, restarts: 1 },
+  ];
+  for (const c of cases) {
+    const app = await open({ read_raw_value: { reply: '' }, ...c.commands });
+    const { page } = app;
+    await commandCount(app, 'read_raw_value', 2);
+    await idle(app);
+    await page.click('button:text-is("Apply and close")');
+    await consoleMessage(app, 'unexpected exception boom');
+    await idle(app);
+    assert.equal((await writes(app)).length, c.writes, c.name);
+    assert.equal((await calls(app, 'restart')).length, c.restarts, c.name);
+    assert.deepEqual(await closes(app), [], c.name);
+    await app.close();
+  }
+});
+
+test('Cancel closes the window and writes nothing', async () => {
+  const app = await open({ read_raw_value: { reply: 'TP-' } });
+  const { page } = app;
+  await waitFor(app, () => document.querySelector('input').value === 'TP-');
+  await input(page, 'Task Prefix').type('edited');
+  await page.click('button:text-is("Cancel")');
+  await waitFor(app, () => window.__tembraFake.windowOps.some((o) => o.op === 'close'));
+  await idle(app);
+  assert.deepEqual(await writes(app), []);
+  assert.deepEqual(await calls(app, 'restart'), []);
+  await app.close();
+});
