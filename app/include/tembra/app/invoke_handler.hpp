@@ -1,0 +1,14 @@
+#pragma once
+
+// The dispatcher of the page's commands, installed into the shell once at start-up.
+
+#include "tembra/shell/command.hpp"
+
+namespace tembra::app {
+
+// Matches the request's name exactly against the fourteen commands. Not one of them: returns
+// false and leaves the request untouched. Otherwise returns true and the request is answered:
+// synchronous commands before this returns, the window and update commands later, from a task.
+bool invoke_handler(shell::CommandRequest& request);
+
+}  // namespace tembra::app

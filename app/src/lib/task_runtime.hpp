@@ -1,0 +1,14 @@
+#pragma once
+
+// The asynchronous task runtime of the command layer: a small pool of workers that runs tasks
+// whose handles nobody keeps.
+
+#include <functional>
+
+namespace tembra::app {
+
+// Runs the task on a worker and returns at once. A task that throws has its exception written to
+// standard error; the worker carries on.
+void spawn(std::function<void()> task);
+
+}  // namespace tembra::app
