@@ -4,16 +4,22 @@
 #include "tembra/webui/js.hpp"
 #include "tembra/webui/task.hpp"
 
-namespace tembra::webui::platform {
-
 namespace {
 bool g_wake_pending = false;
-
-void run_queue(void*) {
-    g_wake_pending = false;
-    run_local_tasks();
-}
 }  // namespace
+
+// clang-format off
+EM_JS(void, tembra_queue_microtask, (), {
+    queueMicrotask(function() { _tembra_webui_run_tasks(); });
+});
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tembra_webui_run_tasks() {
+    g_wake_pending = false;
+    tembra::webui::run_local_tasks();
+}
+
+namespace tembra::webui::platform {
 
 void report_fatal_error(std::string_view message) {
     console_error(message);
@@ -22,7 +28,7 @@ void report_fatal_error(std::string_view message) {
 void wake_task_queue() {
     if (!g_wake_pending) {
         g_wake_pending = true;
-        emscripten_async_call(run_queue, nullptr, 0);
+        tembra_queue_microtask();
     }
 }
 

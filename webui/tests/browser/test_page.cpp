@@ -11,6 +11,7 @@
 #include "tembra/webui/js.hpp"
 #include "tembra/webui/observers.hpp"
 #include "tembra/webui/shortcuts.hpp"
+#include "tembra/webui/task.hpp"
 
 using namespace tembra::webui;
 
@@ -148,6 +149,12 @@ void await_promise(val promise) {
         [](const val& reason) { state().log.push_back("error " + reason.as<std::string>()); });
 }
 
+// Logs "spawned" now and "task" from a local task, which runs after this call has returned.
+void spawn_task() {
+    spawn_local([] { state().log.push_back("task"); });
+    state().log.push_back("spawned");
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(webui_test_page) {
@@ -156,6 +163,7 @@ EMSCRIPTEN_BINDINGS(webui_test_page) {
     emscripten::function("state", &page_state);
     emscripten::function("json_round_trip", &json_round_trip);
     emscripten::function("await_promise", &await_promise);
+    emscripten::function("spawn_task", &spawn_task);
 }
 
 int main() {

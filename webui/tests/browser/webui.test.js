@@ -160,6 +160,16 @@ test("promise callbacks run later and a fatal error in a handler stays inside it
   assert.deepEqual(session.errors, ["missing page context", "missing page context"]);
 });
 
+test("local tasks run after the operation that spawned them", async () => {
+  const immediate = await page.evaluate(() => {
+    Module.spawn_task();
+    return Module.state().log.slice(-1);
+  });
+  assert.deepEqual(immediate, ["spawned"]);
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 0)));
+  assert.deepEqual((await state()).log.slice(-2), ["spawned", "task"]);
+});
+
 test("SVG elements are made in the SVG namespace", async () => {
   const namespaces = await page.$$eval("#icon, #icon path", (nodes) => nodes.map((n) => n.namespaceURI));
   assert.deepEqual(namespaces, ["http://www.w3.org/2000/svg", "http://www.w3.org/2000/svg"]);
