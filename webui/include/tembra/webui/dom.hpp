@@ -152,7 +152,8 @@ View keyed_list(std::function<std::vector<ListKey>()> keys,
 
 // A keyed list: one view per item, in order. When the items change, the views of surviving keys
 // are kept (elements moved, not rebuilt), new keys are rendered and the views of gone keys
-// disposed. Keys must be unique within the list.
+// disposed. Keys must be unique within the list. An item's view keeps the top-level nodes it was
+// built with (wrap a show() in an element when it is the whole item).
 template <typename T, typename ItemsFn, typename KeyFn, typename RenderFn>
 View for_each_impl(ItemsFn items, KeyFn key, RenderFn render) {
     auto latest = std::make_shared<std::vector<T>>();
