@@ -107,8 +107,12 @@ Result<void, PeriodFileError> write_entries(const std::optional<std::filesystem:
     if (!file) {
         return file.failure();
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const TaskEntry& a, const TaskEntry& b) { return a.index < b.index; });
+    const auto by_index = [](const TaskEntry& a, const TaskEntry& b) { return a.index < b.index; };
+    // The page sends its rows in order; moving 65,536 entries through a merge would cost more
+    // than writing them.
+    if (!std::is_sorted(entries.begin(), entries.end(), by_index)) {
+        std::stable_sort(entries.begin(), entries.end(), by_index);
+    }
     auto written = write_file_atomically(file.value(), write_period_csv(entries));
     if (!written) {
         return fail(PeriodFileError::file_system(file.value().string() + ": " + written.error()));

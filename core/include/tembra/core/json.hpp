@@ -5,6 +5,7 @@
 // and the page's lenient one for replies, which looks members up by name only.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
