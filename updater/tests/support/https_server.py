@@ -3,12 +3,14 @@
 Serves the files of a folder by path. Beside a file, "<name>.status" holds the status code to
 answer and "<name>.nolength" asks for a body without Content-Length (ended by closing the
 connection). Every request is logged to "requests.log" as path, Accept and User-Agent separated
-by tabs. Prints the port it listens on, then serves until it is terminated.
+by tabs. Prints the port it listens on, then serves until it is terminated or its parent ends.
 """
 import http.server
 import os
 import ssl
 import sys
+import threading
+import time
 
 root, certificate, key = sys.argv[1:4]
 cache = {}  # path -> (modification time and size, bytes): big packages are read once
@@ -61,5 +63,15 @@ server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(certificate, key)
 server.socket = context.wrap_socket(server.socket, server_side=True)
+
+
+def leave_with_the_test(parent):
+    # A test that crashes cannot stop its server: it goes when its parent does.
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+
+
+threading.Thread(target=leave_with_the_test, args=(os.getppid(),), daemon=True).start()
 print(server.server_address[1], flush=True)
 server.serve_forever()
