@@ -2,12 +2,149 @@
 
 #include <emscripten/val.h>
 
+#include "contexts/contexts.hpp"
+#include "hours/dashboard.hpp"
+#include "tembra/toolbar/toolbar.hpp"
+#include "tembra/ui/command.hpp"
+#include "tembra/ui/command_args.hpp"
+#include "tembra/ui/window.hpp"
+#include "tembra/webui/context.hpp"
+#include "tembra/webui/shortcuts.hpp"
+#include "tembra/webui/task.hpp"
+#include "tembra_app/placeholders.hpp"
+#include "toolbar/dynamic_title/dynamic_title.hpp"
+#include "toolbar/periods/periods.hpp"
+#include "workspace_check/workspace_check.hpp"
+
 namespace tembra::ui {
 
-void mount_app() {
-    auto document = emscripten::val::global("document");
-    document["body"].call<void>(
-        "appendChild", document.call<emscripten::val>("createElement", std::string("main")));
+using emscripten::val;
+using resources::WorkspaceValid;
+using toolbar::ToolbarContent;
+using toolbar::ToolbarEntry;
+using webui::Element;
+using webui::View;
+
+namespace {
+
+// Starts a local task that calls a command without arguments and ignores its reply.
+void call_and_forget(const char* command) {
+    webui::spawn_local([command] { invoke(command, [](const val&) {}); });
+}
+
+std::vector<ToolbarEntry> main_menus() {
+    return {
+        ToolbarEntry::menu("File",
+                           {
+                               ToolbarEntry::action("Save", "Ctrl+S", save),
+                               ToolbarEntry::action("Preferences", nullptr, preferences),
+                               ToolbarEntry::action("Exit", nullptr, exit_window),
+                           }),
+        ToolbarEntry::menu(
+            "Help",
+            {
+                ToolbarEntry::action("About", nullptr, about),
+                ToolbarEntry::action("Check for updates", nullptr, check_for_updates),
+            }),
+    };
+}
+
+Element view_root(const webui::NodeRef& main_ref) {
+    return Element::html("main").class_name("container").ref(main_ref);
+}
+
+// The title bar comes first: the period selector it holds provides the active period that the
+// dashboard reads while it is built.
+View main_view(const webui::NodeRef& main_ref, const DynamicTitle& title) {
+    Element root = view_root(main_ref);
+    root.child(View(toolbar::Toolbar({
+        .content = ToolbarContent(main_menus(), title.read_only()),
+        .contributions = Periods,
+        .icon = "assets/icon.png",
+    })));
+    root.child(HoursDashdoard());
+    return View(root);
+}
+
+// The About and Preferences windows: a fixed title, no menus, the inverted scheme.
+View auxiliary_view(const webui::NodeRef& main_ref, const char* title,
+                    const std::function<View()>& content) {
+    Element root = view_root(main_ref);
+    root.child(View(toolbar::Toolbar({
+        .content = ToolbarContent({}, webui::Signal<std::string>(title).read_only()),
+        .contributions = [] { return View(); },
+        .invert = true,
+    })));
+    root.child(content());
+    return View(root);
+}
+
+}  // namespace
+
+View App() {
+    // Shortcuts listen on the document once the view's main element exists.
+    webui::NodeRef main_ref;
+    webui::Shortcuts shortcuts = webui::Shortcuts::provide(main_ref, {"*"});
+
+    webui::Signal<DirtyFlag> flag{DirtyFlag::saved()};
+    webui::provide_context(DirtyFlagContext{flag});
+    DynamicTitle title(flag.read_only());
+
+    webui::Signal<WorkspaceValid> valid{WorkspaceValid::Pending};
+    webui::provide_context(WorkspaceValidContext{valid.read_only()});
+    start_workspace_check(title.base(), valid);
+
+    // Bound in every window; where there is no entry list, save does nothing.
+    shortcuts.bind("controlleft+keys", "*", save);
+
+    if (current_window_is("main")) {
+        return main_view(main_ref, title);
+    }
+    if (current_window_is("about")) {
+        return auxiliary_view(main_ref, "About", about_placeholder);
+    }
+    if (current_window_is("preferences")) {
+        return auxiliary_view(main_ref, "Preferences", preferences_placeholder);
+    }
+    return View();
+}
+
+// The dashboard provides the entry list on the owner of App, so the File menu and the shortcut,
+// whose actions run under that owner, find it.
+void save() {
+    std::optional<EntryListContext> list = webui::find_context<EntryListContext>();
+    if (!list) {
+        return;
+    }
+    webui::spawn_local([entries = list->entries] {
+        core::Period period =
+            webui::use_context<ActivePeriodContext>("expected active period signal")
+                .period.get_untracked();
+        webui::Signal<DirtyFlag> flag = webui::use_context<DirtyFlagContext>("should be here").flag;
+        WriteArgs args{std::move(period), {}};
+        for (const webui::Signal<core::TaskEntry>& entry : entries.get_untracked()) {
+            args.entries.push_back(entry.get_untracked());
+        }
+        // Cleared when the reply arrives, whatever was edited meanwhile.
+        invoke("write_hours", to_script(args),
+               [flag](const val&) { flag.update([](DirtyFlag& f) { f.save(); }); });
+    });
+}
+
+void preferences() {
+    call_and_forget("show_preferences");
+}
+
+void about() {
+    call_and_forget("show_about");
+}
+
+void check_for_updates() {
+    call_and_forget("install_update");
+}
+
+void exit_window() {
+    get_current_window().close();
 }
 
 }  // namespace tembra::ui

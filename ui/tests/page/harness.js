@@ -14,13 +14,16 @@
 //   test('...', async () => {
 //     const app = await openPage(browser, {
 //       label: 'main',                       // the window's label (default 'main')
+//       path: '/fixtures/toolbar.html',      // another page to open (default the app's)
 //       commands: {                          // answers of invoke(command, args), by command name
 //         workspace_location: { reply: 'C:\\W' },          // resolve with a JSON value
 //         show_about: { reject: 'boom' },                  // reject with a message
 //         list_periods: { reply: [], delay: 50 },          // answer after 50 ms
 //         read_hours: { hold: true },                      // wait for app.settle(...)
 //         active_period: [{ reply: [] }, { reply: [{ name: 'a' }] }],  // per call; last repeats
-//       },                                   // unlisted commands resolve with null
+//       },                                   // unlisted commands answer as an empty workspace:
+//                                            // [] for list_periods, active_period, read_hours,
+//                                            // null for the others
 //       window: { set_title: { reject: 'not allowed' } },  // answers of the window operations;
 //     });                                    // about/preferences refuse set_title and
 //                                            // toggle_maximize by default, as the shell does
@@ -53,23 +56,31 @@ const contentTypes = {
   '.json': 'application/json',
 };
 
-// The folders the server answers from, first match wins.
+// The folders the server answers from, as [url prefix, folder], first match wins. The shell's
+// bundle (or the development page) comes first; the web build's unfingerprinted files and the
+// component fixtures stay reachable for the fixture pages.
 function servedRoots() {
-  const bundle = process.env.TEMBRA_BUNDLE;
-  if (bundle && existsSync(path.join(bundle, 'index.html'))) {
-    return [bundle];
-  }
   const dist = process.env.TEMBRA_DIST || path.join(repo, 'build/web/dist');
   if (!existsSync(path.join(dist, 'tembra-ui.js'))) {
     throw new Error(`no page build in ${dist}: build the web build first`);
   }
-  return [path.join(here, 'dev'), dist];
+  const bundle = process.env.TEMBRA_BUNDLE;
+  const page = bundle && existsSync(path.join(bundle, 'index.html')) ? bundle : path.join(here, 'dev');
+  return [
+    ['/fixtures/', path.join(dist, '../fixtures')],
+    ['/fixtures/', dist],
+    ['/', page],
+    ['/', dist],
+  ];
 }
 
 async function serveFrom(roots, urlPath) {
-  const relative = path.normalize(decodeURIComponent(urlPath === '/' ? '/index.html' : urlPath));
-  for (const root of roots) {
-    const file = path.join(root, relative);
+  const wanted = path.posix.normalize(decodeURIComponent(urlPath === '/' ? '/index.html' : urlPath));
+  for (const [prefix, root] of roots) {
+    if (!wanted.startsWith(prefix)) {
+      continue;
+    }
+    const file = path.join(root, wanted.slice(prefix.length));
     if (!file.startsWith(root + path.sep)) {
       return null;
     }
@@ -140,10 +151,11 @@ function installFakeHost(setup) {
     }
     return true;
   };
+  const lists = ['list_periods', 'active_period', 'read_hours'];
   const pick = (table, name) => {
     const entry = table[name];
     if (!Array.isArray(entry)) {
-      return entry ?? { reply: null };
+      return entry ?? { reply: lists.includes(name) ? [] : null };
     }
     const n = (record.counts[name] = (record.counts[name] ?? 0) + 1);
     return entry[Math.min(n, entry.length) - 1];
@@ -211,7 +223,7 @@ export async function openPage(browser, options = {}) {
   page.on('console', (message) => app.console.push({ type: message.type(), text: message.text() }));
   page.on('pageerror', (error) => app.errors.push(error));
   await page.addInitScript(installFakeHost, setup);
-  await page.goto(`${await pageOrigin()}/`);
+  await page.goto(`${await pageOrigin()}${options.path ?? '/'}`);
   await page.waitForFunction(() => window.__tembraStarted, null, { timeout: 20000 });
   return app;
 }

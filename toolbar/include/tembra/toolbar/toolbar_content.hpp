@@ -1,0 +1,67 @@
+#pragma once
+
+// What a window's title bar shows: the title and a tree of menus and actions.
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tembra/webui/dom.hpp"
+#include "tembra/webui/reactive.hpp"
+
+namespace tembra::toolbar {
+
+// Something to run when an action is clicked. Plain functions: they live as long as the program
+// and copies of an entry share them.
+using Action = void (*)();
+
+struct ToolbarEntry;
+
+// A drop-down of further entries (menus nest to any depth).
+struct Menu {
+    const char* name;
+    std::vector<ToolbarEntry> entries;
+};
+
+// A clickable line; `key` is only the label of a shortcut bound elsewhere (nullptr for none).
+struct ActionItem {
+    const char* name;
+    const char* key;
+    Action action;
+};
+
+struct ToolbarEntry {
+    std::variant<Menu, ActionItem> item;
+
+    static ToolbarEntry menu(const char* name, std::vector<ToolbarEntry> entries) {
+        return {Menu{name, std::move(entries)}};
+    }
+    static ToolbarEntry action(const char* name, const char* key, Action action) {
+        return {ActionItem{name, key, action}};
+    }
+};
+
+// The identity of an entry within its list: its name.
+std::string key(const ToolbarEntry& entry);
+
+struct ToolbarContent {
+    // Top-level entries, left to right; read once when the bar is built.
+    std::vector<ToolbarEntry> entries;
+    // The window's title, shown in the bar and sent to the window.
+    webui::ReadSignal<std::string> title;
+
+    ToolbarContent(std::vector<ToolbarEntry> entries, webui::ReadSignal<std::string> title)
+        : entries(std::move(entries)), title(std::move(title)) {}
+};
+
+// The option of a menu; its drop-down is attached to the body while the option or the drop-down
+// is under the pointer.
+webui::Element menu_entry(const char* name, const std::vector<ToolbarEntry>& entries);
+// A line that runs `action` once per click.
+webui::Element action_entry(const char* name, const char* key, Action action);
+// The view of any entry: menu_entry or action_entry.
+webui::Element entry_view(const ToolbarEntry& entry);
+// A keyed list of the entries, in order, keyed by name.
+webui::View entry_list(const std::vector<ToolbarEntry>& entries);
+
+}  // namespace tembra::toolbar
