@@ -148,26 +148,47 @@ Result<Signature, std::string> read_signature(std::string_view base64) {
 
 }  // namespace
 
-Result<void, std::string> verify_minisign(std::span<const std::uint8_t> content,
-                                          std::string_view public_key,
-                                          std::string_view signature_text) {
-    if (sodium_init() < 0)
-        return fail("the signature verifier could not be initialised");
-    auto key = read_public_key(public_key);
-    if (!key)
-        return key.failure();
-    auto signature = read_signature(signature_text);
-    if (!signature)
-        return signature.failure();
-    const PublicKey& k = key.value();
-    const Signature& s = signature.value();
-    if (k.key_id != s.key_id)
-        return fail("the signature was made with a different key than the public key");
+struct MinisignVerifier::State {
+    Result<std::pair<PublicKey, Signature>, std::string> parsed = fail("");
+    crypto_generichash_state hash;
+};
+
+MinisignVerifier::MinisignVerifier(std::string_view public_key, std::string_view signature_text)
+    : m_state(std::make_unique<State>()) {
+    m_state->parsed = [&]() -> Result<std::pair<PublicKey, Signature>, std::string> {
+        if (sodium_init() < 0)
+            return fail("the signature verifier could not be initialised");
+        auto key = read_public_key(public_key);
+        if (!key)
+            return key.failure();
+        auto signature = read_signature(signature_text);
+        if (!signature)
+            return signature.failure();
+        if (key.value().key_id != signature.value().key_id)
+            return fail("the signature was made with a different key than the public key");
+        return std::pair{key.value(), signature.value()};
+    }();
+    crypto_generichash_init(&m_state->hash, nullptr, 0, crypto_generichash_BYTES_MAX);
+}
+
+MinisignVerifier::~MinisignVerifier() = default;
+MinisignVerifier::MinisignVerifier(MinisignVerifier&&) noexcept = default;
+MinisignVerifier& MinisignVerifier::operator=(MinisignVerifier&&) noexcept = default;
+
+void MinisignVerifier::update(std::span<const std::uint8_t> piece) {
+    if (m_state->parsed && m_state->parsed.value().second.algorithm == Algorithm::Prehashed)
+        crypto_generichash_update(&m_state->hash, piece.data(), piece.size());
+}
+
+Result<void, std::string> MinisignVerifier::verify(std::span<const std::uint8_t> content) {
+    if (!m_state->parsed)
+        return m_state->parsed.failure();
+    const auto& [k, s] = m_state->parsed.value();
 
     int verified = -1;
     if (s.algorithm == Algorithm::Prehashed) {
         std::array<std::uint8_t, crypto_generichash_BYTES_MAX> hash;
-        crypto_generichash(hash.data(), hash.size(), content.data(), content.size(), nullptr, 0);
+        crypto_generichash_final(&m_state->hash, hash.data(), hash.size());
         verified =
             crypto_sign_verify_detached(s.signature.data(), hash.data(), hash.size(), k.key.data());
     } else {
@@ -184,6 +205,13 @@ Result<void, std::string> verify_minisign(std::span<const std::uint8_t> content,
                                     k.key.data()) != 0)
         return fail("the signature's trusted comment does not verify");
     return success;
+}
+
+Result<void, std::string> verify_minisign(std::span<const std::uint8_t> content,
+                                          std::string_view public_key, std::string_view signature) {
+    MinisignVerifier verifier(public_key, signature);
+    verifier.update(content);
+    return verifier.verify(content);
 }
 
 }  // namespace tembra::updater

@@ -133,6 +133,7 @@ Result<PackageBuffer, std::string> UpdateClient::download(
     const Update& update, const ChunkCallback& on_chunk,
     const DownloadFinished& on_finished) const {
     PackageBuffer package;
+    MinisignVerifier verifier(m_handle->description().updater.public_key, update.signature);
     bool out_of_memory = false;
     std::optional<std::uint64_t> expected;
     long status = 0;
@@ -148,6 +149,7 @@ Result<PackageBuffer, std::string> UpdateClient::download(
                           },
                           [&](std::span<const std::uint8_t> chunk) {
                               on_chunk(chunk.size(), expected);
+                              verifier.update(chunk);
                               out_of_memory = out_of_memory || !package.append(chunk);
                           }});
     if (!head)
@@ -158,9 +160,7 @@ Result<PackageBuffer, std::string> UpdateClient::download(
         return fail("`Download request failed with status: " + status_text(status) + "`");
     on_finished();
 
-    if (auto verified = verify_minisign(package.bytes(), m_handle->description().updater.public_key,
-                                        update.signature);
-        !verified)
+    if (auto verified = verifier.verify(package.bytes()); !verified)
         return verified.failure();
     return package;
 }
