@@ -1,10 +1,64 @@
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
 #include "tembra/app/commands.hpp"
+#include "tembra/updater/update_client.hpp"
 
 namespace tembra::app {
+namespace {
 
-// FIXME: stands in for the update check and install until the update flow is wired in.
-void install_update(std::shared_ptr<shell::AppHandle>, shell::Responder responder) {
-    responder.reject("updates are not available in this build");
+// No console is attached to the windowed program: a failed write is of no consequence.
+void print_line(const char* line) {
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}
+
+void print_progress(std::uint64_t total, std::optional<std::uint64_t> expected) {
+    char line[96];
+    if (expected)
+        std::snprintf(line, sizeof line, "downloaded %" PRIu64 " from Some(%" PRIu64 ")\n", total,
+                      *expected);
+    else
+        std::snprintf(line, sizeof line, "downloaded %" PRIu64 " from None\n", total);
+    print_line(line);
+}
+
+}  // namespace
+
+void install_update(std::shared_ptr<shell::AppHandle> handle, shell::Responder responder) {
+    auto client = updater::UpdateClient::create(handle);
+    if (!client)
+        return responder.reject(std::move(client).error());
+    auto checked = client.value().check();
+    if (!checked)
+        return responder.reject(std::move(checked).error());
+
+    if (!checked.value()) {
+        handle->show_dialog({"No updates available", "Latest version installed",
+                             shell::DialogKind::Info, "OK", std::nullopt});
+        return responder.resolve(nullptr);
+    }
+    const updater::Update& update = *checked.value();
+    const bool accepted =
+        handle->show_dialog({"Update available", "Update available: " + update.version,
+                             shell::DialogKind::Info, "Install", "Dismiss"});
+    if (!accepted)
+        return responder.resolve(nullptr);
+
+    std::uint64_t total = 0;
+    auto installed = client.value().download_and_install(
+        update,
+        [&total](std::size_t length, std::optional<std::uint64_t> expected) {
+            total += length;
+            print_progress(total, expected);
+        },
+        [] { print_line("download finished\n"); });
+    if (!installed)
+        return responder.reject(std::move(installed).error());
+    // The process has ended; only a test's handle returns from exit, and the page gets no reply.
 }
 
 }  // namespace tembra::app
