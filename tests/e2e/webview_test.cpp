@@ -24,10 +24,14 @@ using shell::Json;
 constexpr const char* kProbe = R"js(
 (() => {
   let started = false;
-  window.addEventListener('tembra-started', () => { started = true; });
+  const start = new Promise((resolve) => window.addEventListener('tembra-started', () => {
+    started = true;
+    resolve();
+  }));
   const rejection = (promise) => promise.then(() => '(resolved)', (error) => error);
   window.addEventListener('load', async () => {
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // A loaded machine may take its time; a page that never starts reports that.
+    await Promise.race([start, new Promise((resolve) => setTimeout(resolve, 20000))]);
     const host = window.tembraHost;
     const types = {};
     for (const path of __PATHS__) {
