@@ -2,6 +2,7 @@
 // added to the page drives the page side and reports back through a command of its own.
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <array>
 #include <cstdio>
@@ -50,6 +51,7 @@ constexpr const char* kProbe = R"js(
       set_title: await rejection(host.window.set_title('probe')),
       updater: await rejection(host.updater.check()),
       clipboard_direct: await rejection(host.clipboard.write_text('x')),
+      restart: await host.invoke('restart', {}),
       duplicate: await host.invoke('probe_duplicate_window', {}),
       remote: await rejection(fetch('tembra://localhost/missing.css').then((r) => r.status)),
     };
@@ -78,7 +80,34 @@ std::string read_clipboard() {
 struct Outcome {
     int exit_code = -1;
     Json report;
+    Json dialog;  // what the restart question showed
 };
+
+// Answers the restart question with its second button once it shows, as a user would.
+gboolean decline_dialog(gpointer data) {
+    auto* seen = static_cast<Json*>(data);
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* dialog = nullptr;
+    for (GList* item = windows; item; item = item->next)
+        if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+            dialog = GTK_WIDGET(item->data);
+    g_list_free(windows);
+    if (!dialog)
+        return G_SOURCE_CONTINUE;
+    gchar* text = nullptr;
+    g_object_get(dialog, "text", &text, nullptr);
+    auto label = [&](int response) {
+        GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
+        return std::string(button ? gtk_button_get_label(GTK_BUTTON(button)) : "");
+    };
+    *seen = {{"title", gtk_window_get_title(GTK_WINDOW(dialog))},
+             {"text", text ? text : ""},
+             {"accept", label(GTK_RESPONSE_ACCEPT)},
+             {"decline", label(GTK_RESPONSE_REJECT)}};
+    g_free(text);
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
+    return G_SOURCE_REMOVE;
+}
 
 Outcome run_page(const std::string& label, shell::EmbeddedAssets assets) {
     Json paths = Json::array();
@@ -115,6 +144,8 @@ Outcome run_page(const std::string& label, shell::EmbeddedAssets assets) {
             }).detach();
             return true;
         }
+        if (request.name == "restart")
+            g_timeout_add(50, decline_dialog, &outcome->dialog);
         if (request.name == "probe_duplicate_window") {
             // From a worker, as the window commands do: the label in use is refused.
             std::thread([request]() mutable {
@@ -161,6 +192,14 @@ TEST(WebView, ServesTheBundleAndAnswersThePage) {
     EXPECT_NE(report["bad_argument"].get<std::string>().find("period"), std::string::npos);
     EXPECT_NE(report["bad_argument"].get<std::string>().find("read_hours"), std::string::npos);
     EXPECT_EQ(report["version"], "0.4.0");
+    EXPECT_EQ(report["restart"], nullptr);
+    EXPECT_EQ(outcome.dialog,
+              Json({{"title", "Restart required"},
+                    {"text",
+                     "Some preference changes require restart to take effect. Do you want to "
+                     "restart now?"},
+                    {"accept", "Restart"},
+                    {"decline", "Not now"}}));
     EXPECT_EQ(report["duplicate"], "a window with the label \"main\" already exists");
     EXPECT_EQ(report["set_title"], "(resolved)");
     EXPECT_EQ(report["updater"], "Command updater/check not allowed by ACL");
