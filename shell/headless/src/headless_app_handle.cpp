@@ -54,7 +54,7 @@ bool HeadlessAppHandle::show_dialog(const MessageDialog& dialog) {
 Result<void, std::string> HeadlessAppHandle::create_window(const WindowSpec& spec) {
     std::lock_guard lock(m_mutex);
     if (!m_open_windows.insert(spec.label).second) {
-        std::string message = "a window with label `" + spec.label + "` already exists";
+        std::string message = "a window with the label \"" + spec.label + "\" already exists";
         m_record.window_failures.push_back(message);
         return fail(std::move(message));
     }
