@@ -42,7 +42,8 @@ void Bridge::dispatch(std::string_view message, WindowPort& window, Responder re
         responder.reject("the arguments of command " + name + " are not an object");
         return;
     }
-    if (parsed.value("kind", "") == "platform") {
+    auto kind = parsed.find("kind");
+    if (kind != parsed.end() && *kind == "platform") {
         dispatch_platform(name, args, window, responder);
         return;
     }

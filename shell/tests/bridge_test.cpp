@@ -86,6 +86,7 @@ TEST_F(BridgeTest, RejectsWhatNobodyHandles) {
     EXPECT_EQ(send(R"({"kind":"platform","name":"menu/popup"})", window).error(),
               "command menu/popup not found");
     EXPECT_EQ(send("not json", window).error(), "malformed message from the page");
+    EXPECT_EQ(send(R"({"kind":3,"name":"Echo"})", window).error(), "command Echo not found");
     EXPECT_EQ(send(R"({"kind":"app","name":"echo","args":[1]})", window).error(),
               "the arguments of command echo are not an object");
     EXPECT_TRUE(window.calls.empty());
