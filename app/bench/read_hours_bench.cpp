@@ -31,14 +31,25 @@ std::vector<tembra::core::TaskEntry> large_period() {
     return entries;
 }
 
+// The reply's JSON value, as the command layer hands it to the responder.
 void BM_ReadHoursReplyJson(benchmark::State& state) {
     const auto entries = large_period();
     for (auto _ : state) {
-        std::string text = tembra::core::to_json(entries).dump();
-        benchmark::DoNotOptimize(text);
+        auto reply = tembra::core::to_json(entries);
+        benchmark::DoNotOptimize(reply);
     }
 }
 BENCHMARK(BM_ReadHoursReplyJson)->Unit(benchmark::kMillisecond);
+
+// Its text, as the shell sends it to the page.
+void BM_ReadHoursReplyText(benchmark::State& state) {
+    const auto reply = tembra::core::to_json(large_period());
+    for (auto _ : state) {
+        std::string text = reply.dump();
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_ReadHoursReplyText)->Unit(benchmark::kMillisecond);
 
 // The profile folder is a temporary one; the preferences folder is the one beside this program,
 // which holds no workspace location unless someone put one there.
