@@ -125,11 +125,13 @@ test('a rejected command goes to the console and the page stays usable', async (
 test('the save shortcut in the About window sends nothing', async () => {
   const app = await openPage(browser, { label: 'about' });
   const { page } = app;
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 100)));
+  const before = await app.commands();
   await page.keyboard.down('ControlLeft');
   await page.keyboard.press('KeyS');
   await page.keyboard.up('ControlLeft');
   await page.evaluate(() => new Promise((r) => setTimeout(r, 100)));
-  assert.deepEqual((await app.commands()).map((c) => c.command), ['workspace_location']);
+  assert.deepEqual(await app.commands(), before);
   assert.deepEqual(app.console.filter((m) => m.type === 'error'), []);
   await app.close();
 });

@@ -1,0 +1,102 @@
+// The save action and its shortcut in the real main window, with the active period and the rows
+// answered by the fake shell.
+import { before, after, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, consoleMessage } from './harness.js';
+import { entry, openMain, rows, sent, title, typeInto, until, untilSent, idle } from './main_window.js';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser?.close());
+
+const entries = [
+  entry(0, 'write "report"', 3, 'ops', '2024-05-01T09:30:00Z'),
+  entry(1, 'review', 1, '', '2024-05-02T10:00:00Z'),
+];
+const openLoaded = (commands = {}) =>
+  openMain(browser, { periods: ['2024-05'], active: ['2024-05'], hours: [[], entries], commands });
+const clean = 'Tembra - /w ';
+const dirty = 'Tembra - /w  (needs saving)';
+const press = async (page, control) => {
+  await page.keyboard.down(control);
+  await page.keyboard.press('KeyS');
+  await page.keyboard.up(control);
+};
+
+test('left Control with S saves the active period and its rows, also from a focused input', async () => {
+  const app = await openLoaded();
+  const { page } = app;
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 2);
+  await press(page, 'ControlLeft');
+  await untilSent(app, 'write_hours');
+  const [write] = await sent(app, 'write_hours');
+  assert.deepEqual(Object.keys(write.args), ['period', 'entries']);
+  assert.deepEqual(write.args, { period: { name: '2024-05' }, entries });
+
+  const task = rows(page).first().locator('input.task');
+  await task.focus();
+  await press(page, 'ControlLeft');
+  await untilSent(app, 'write_hours', 2);
+  // The match cancels the key's default action: no S reaches the input.
+  assert.equal(await task.inputValue(), 'write "report"');
+  await app.close();
+});
+
+test('right Control with S, and S alone, send nothing', async () => {
+  const app = await openLoaded();
+  const { page } = app;
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 2);
+  await press(page, 'ControlRight');
+  await page.keyboard.press('KeyS');
+  await idle(page);
+  assert.deepEqual(await sent(app, 'write_hours'), []);
+  await app.close();
+});
+
+test('File > Save with no period chosen sends the empty-named period and no entries', async () => {
+  const app = await openMain(browser);
+  const { page } = app;
+  await untilSent(app, 'read_hours');
+  await page.locator('.titlebar .menubar-option', { hasText: 'File' }).hover();
+  await page.locator('body > .menubar-menu > .menubar-option', { hasText: 'Save' }).click();
+  await untilSent(app, 'write_hours');
+  assert.deepEqual((await sent(app, 'write_hours'))[0].args, { period: { name: '' }, entries: [] });
+  await app.close();
+});
+
+test('the title keeps the unsaved suffix until the save is answered, edits meanwhile included', async () => {
+  const app = await openLoaded({ write_hours: { hold: true } });
+  const { page } = app;
+  await until(page, (t) => document.querySelector('.titlebar-title').textContent === t, clean);
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 2);
+  const task = rows(page).first().locator('input.task');
+  await typeInto(task, 'a');
+  await typeInto(task, 'ab');
+  assert.equal(await title(page), dirty);
+  await press(page, 'ControlLeft');
+  await untilSent(app, 'write_hours');
+  await typeInto(task, 'abc');
+  assert.equal(await title(page), dirty);
+  await app.settle('write_hours', { reply: null });
+  await until(page, (t) => document.querySelector('.titlebar-title').textContent === t, clean);
+  const titles = (await app.windowOps()).filter((o) => o.op === 'set_title').map((o) => o.arg);
+  assert.deepEqual(titles, [' ', clean, dirty, clean]);
+  await app.close();
+});
+
+test('a rejected write keeps the suffix and the page goes on', async () => {
+  const app = await openLoaded({ write_hours: [{ reject: 'missing field `entries`' }, { reply: null }] });
+  const { page } = app;
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 2);
+  await typeInto(rows(page).first().locator('input.task'), 'x');
+  await press(page, 'ControlLeft');
+  const message = await consoleMessage(app, 'unexpected exception');
+  assert.equal(message.text, 'unexpected exception missing field `entries`');
+  assert.equal(await title(page), dirty);
+  await press(page, 'ControlLeft');
+  await until(page, (t) => document.querySelector('.titlebar-title').textContent === t, clean);
+  assert.deepEqual(app.errors, []);
+  await app.close();
+});
