@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# End to end: recording hours in the main window. A period file is prepared in the default
+# workspace folder of a fresh home; driving the window only with xdotool, an entry is added in the
+# draft row, a row's hours are edited, left Ctrl+S saves, and the period's CSV file must read as
+# expected; then the summary is exported and the clipboard must hold the fenced report. A
+# screenshot of the main window is kept in test-artifacts/.
+set -uo pipefail
+app=$1
+artifacts=${TEMBRA_ARTIFACTS:-$(cd "$(dirname "$0")/../.." && pwd)/test-artifacts}
+root=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null; rm -rf "$root"' EXIT
+# A copy of the executable, so no preferences file beside the build's one can move the workspace.
+mkdir -p "$root/bin" "$root/home/.kelvora/tembra" "$artifacts"
+cp "$app" "$root/bin/tembra"
+export HOME=$root/home XDG_DATA_HOME=$root/home/.local/share XDG_CACHE_HOME=$root/home/.cache
+period=$HOME/.kelvora/tembra/2024-07.csv
+printf 'label,spent,bin,date\nReview,2,Dev,2024-07-01T09:00:00Z\nPost,1,Blog,2024-07-02T10:30:00Z\n' >"$period"
+
+fail() {
+    echo "FAIL: $*" >&2
+    import -window root "$artifacts/record-hours-failure.png" 2>/dev/null
+    exit 1
+}
+
+# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+started=$(date -u +%s)
+"$root/bin/tembra" >"$root/stdout.log" 2>"$root/stderr.log" &
+pid=$!
+
+window=""
+find_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1); [ -n "$window" ]; }
+wait_for 300 find_window || fail "no window appeared"
+# The page sets the native title once the workspace check has answered.
+titled() { xdotool getwindowname "$window" 2>/dev/null | grep -q '^Tembra - '; }
+wait_for 300 titled || fail "the page did not set its title: $(xdotool getwindowname "$window")"
+# The rows come with the period read that follows the period load; the draft row sits below them.
+sleep 2
+
+# Points inside the window (the page's layout at 900 x 600): the draft row's spent input, then
+# the first entry row's spent input.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
+keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
+type_text() { xdotool type --delay 80 "$1"; sleep 0.3; }
+
+click 225 165
+keys ctrl+a
+type_text 4
+keys Tab
+type_text Plan
+keys Tab
+type_text Ops
+keys Return
+click 225 90
+keys ctrl+a
+type_text 5
+keys Control_L+s
+
+saved_as_expected() {
+    local expected_head
+    expected_head=$(printf 'label,spent,bin,date\nReview,5,Dev,2024-07-01T09:00:00Z\nPost,1,Blog,2024-07-02T10:30:00Z\n')
+    [ "$(head -3 "$period")" = "$expected_head" ] || return 1
+    # The new entry carries its draft's time, stamped when the period was read.
+    local last
+    last=$(tail -n +4 "$period")
+    [[ $last =~ ^Plan,4,Ops,([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2})(\.[0-9]+)?Z$ ]] || return 1
+    local stamp
+    stamp=$(date -u -d "${BASH_REMATCH[1]}" +%s) || return 1
+    [ "$stamp" -ge $((started - 1)) ] && [ "$stamp" -le "$(date -u +%s)" ] || return 1
+    # Exactly four lines, each ended by a line feed.
+    [ "$(wc -l <"$period")" = 4 ] && [ "$(tail -c 1 "$period" | od -An -c | tr -d ' ')" = '\n' ]
+}
+wait_for 100 saved_as_expected || fail "unexpected period file after saving: $(od -c "$period" | head -20)"
+titled_clean() { xdotool getwindowname "$window" | grep -qv 'needs saving'; }
+wait_for 50 titled_clean || fail "the title still says unsaved: $(xdotool getwindowname "$window")"
+
+# From the draft row's bin input, Tab reaches the add button and then "Export to clipboard".
+click 520 200
+keys Tab Tab Return
+expected_clipboard=$(printf '```\r\nPost    1   Blog\r\nReview  5   Dev\r\nPlan    4   Ops\r\n============================\r\n        1   Blog\r\n        5   Dev\r\n        4   Ops\r\n============================\r\nTOTAL   10\r\n```')
+clipboard_as_expected() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected_clipboard" ]; }
+wait_for 100 clipboard_as_expected || fail "unexpected clipboard: $(xclip -o -selection clipboard 2>&1 | od -c | head -20)"
+
+import -window "$window" "$artifacts/main-window.png" || fail "no screenshot"
+echo "PASS"
