@@ -68,28 +68,28 @@ void add_user_script(WebKitUserContentManager* content, const std::string& sourc
 
 ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec)
     : m_shell(shell), m_spec(std::move(spec)) {
-    m_content = webkit_user_content_manager_new();
+    m_content = adopt(webkit_user_content_manager_new());
     webkit_user_content_manager_register_script_message_handler_with_reply(
-        m_content, kMessageChannel, nullptr);
+        m_content.get(), kMessageChannel, nullptr);
     std::string signal = std::string("script-message-with-reply-received::") + kMessageChannel;
-    g_signal_connect(m_content, signal.c_str(), G_CALLBACK(on_message), this);
-    add_user_script(m_content, host_script(m_spec.label));
+    g_signal_connect(m_content.get(), signal.c_str(), G_CALLBACK(on_message), this);
+    add_user_script(m_content.get(), host_script(m_spec.label));
     for (const auto& script : m_shell.description().page_scripts)
-        add_user_script(m_content, script);
+        add_user_script(m_content.get(), script);
 
-    WebKitSettings* settings = webkit_settings_new();
-    g_object_set(settings, "enable-developer-extras", FALSE,
+    auto settings = adopt(webkit_settings_new());
+    g_object_set(settings.get(), "enable-developer-extras", FALSE,
                  "javascript-can-open-windows-automatically", FALSE, nullptr);
-    m_web_view = WEBKIT_WEB_VIEW(g_object_ref_sink(
+    // A new web view is a floating widget: sink it, so this window holds a reference of its own.
+    m_web_view = adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_shell.context(), "user-content-manager",
-                     m_content, "settings", settings, nullptr)));
-    g_object_unref(settings);
+                     m_content.get(), "settings", settings.get(), nullptr))));
 
-    g_signal_connect(m_web_view, "context-menu", G_CALLBACK(refuse_context_menu), nullptr);
-    g_signal_connect(m_web_view, "decide-policy", G_CALLBACK(on_decide_policy), this);
-    g_signal_connect(m_web_view, "load-changed", G_CALLBACK(on_load_changed), this);
-    g_signal_connect(m_web_view, "button-press-event", G_CALLBACK(on_button_press), this);
-    g_signal_connect(m_web_view, "motion-notify-event", G_CALLBACK(on_motion), this);
+    g_signal_connect(m_web_view.get(), "context-menu", G_CALLBACK(refuse_context_menu), nullptr);
+    g_signal_connect(m_web_view.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(m_web_view.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(m_web_view.get(), "button-press-event", G_CALLBACK(on_button_press), this);
+    g_signal_connect(m_web_view.get(), "motion-notify-event", G_CALLBACK(on_motion), this);
 
     m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(m_window);
@@ -99,29 +99,27 @@ ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec)
     if (m_spec.resizable)
         gtk_window_set_default_size(window, m_spec.width, m_spec.height);
     else
-        gtk_widget_set_size_request(GTK_WIDGET(m_web_view), m_spec.width, m_spec.height);
+        gtk_widget_set_size_request(GTK_WIDGET(m_web_view.get()), m_spec.width, m_spec.height);
     if (m_spec.min_width || m_spec.min_height) {
         GdkGeometry geometry{};
         geometry.min_width = m_spec.min_width.value_or(1);
         geometry.min_height = m_spec.min_height.value_or(1);
         gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
     }
-    gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_web_view));
+    gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_web_view.get()));
     g_signal_connect(m_window, "destroy", G_CALLBACK(on_destroy), this);
 
     std::string uri = std::string(kOrigin) + "/" + m_spec.page;
-    webkit_web_view_load_uri(m_web_view, uri.c_str());
+    webkit_web_view_load_uri(m_web_view.get(), uri.c_str());
 }
 
 ShellWindow::~ShellWindow() {
-    g_signal_handlers_disconnect_by_data(m_content, this);
-    g_signal_handlers_disconnect_by_data(m_web_view, this);
+    g_signal_handlers_disconnect_by_data(m_content.get(), this);
+    g_signal_handlers_disconnect_by_data(m_web_view.get(), this);
     if (m_window) {
         g_signal_handlers_disconnect_by_data(m_window, this);
         gtk_widget_destroy(m_window);
     }
-    g_object_unref(m_web_view);
-    g_object_unref(m_content);
 }
 
 void ShellWindow::show() {
@@ -134,13 +132,13 @@ void ShellWindow::present() {
 }
 
 Result<void, std::string> ShellWindow::focus() {
-    gtk_widget_grab_focus(GTK_WIDGET(m_web_view));
+    gtk_widget_grab_focus(GTK_WIDGET(m_web_view.get()));
     return success;
 }
 
 PageOrigin ShellWindow::origin() const {
-    return is_own_page(webkit_web_view_get_uri(m_web_view)) ? PageOrigin::Local
-                                                            : PageOrigin::Remote;
+    return is_own_page(webkit_web_view_get_uri(m_web_view.get())) ? PageOrigin::Local
+                                                                  : PageOrigin::Remote;
 }
 
 void ShellWindow::close() {
@@ -206,8 +204,8 @@ gboolean ShellWindow::on_message(WebKitUserContentManager*, JSCValue* value,
 std::optional<GdkWindowEdge> ShellWindow::edge_at(double x, double y) const {
     if (!m_spec.resizable || m_spec.decorations || gtk_window_is_maximized(GTK_WINDOW(m_window)))
         return std::nullopt;
-    int width = gtk_widget_get_allocated_width(GTK_WIDGET(m_web_view));
-    int height = gtk_widget_get_allocated_height(GTK_WIDGET(m_web_view));
+    int width = gtk_widget_get_allocated_width(GTK_WIDGET(m_web_view.get()));
+    int height = gtk_widget_get_allocated_height(GTK_WIDGET(m_web_view.get()));
     bool left = x < kResizeBorder, right = x >= width - kResizeBorder;
     bool top = y < kResizeBorder, bottom = y >= height - kResizeBorder;
     if (top && left)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../bridge.hpp"
+#include "gobject_ptr.hpp"
 #include "tembra/shell/engine.hpp"
 
 namespace tembra::shell::gtk {
@@ -53,8 +54,8 @@ private:
     GtkShell& m_shell;
     WindowSpec m_spec;
     GtkWidget* m_window = nullptr;  // owned by GTK's list of top-level windows
-    WebKitWebView* m_web_view = nullptr;
-    WebKitUserContentManager* m_content = nullptr;
+    GObjectPtr<WebKitUserContentManager> m_content;
+    GObjectPtr<WebKitWebView> m_web_view;
     bool m_maximized = false;
     // The press that began the page's drag request: GTK needs its button, place and time.
     struct Press {
