@@ -103,9 +103,10 @@ View HoursDashdoard() {
     auto rows = [entries] {
         return View(Element::html("div").child(webui::for_each(
             [entries] { return entries.get(); },
+            // Untracked: no edit changes a row's index, and tracking every cell would re-run the
+            // list's diff on each keystroke in any row.
             [](EntryCell const& cell) {
-                return webui::ListKey{
-                    cell.with([](TaskEntry const& entry) { return std::int64_t{entry.index}; })};
+                return webui::ListKey{std::int64_t{cell.get_untracked().index}};
             },
             [entries](EntryCell const& cell) { return HoursEntry(entries, cell); })));
     };
