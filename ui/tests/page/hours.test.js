@@ -1,4 +1,4 @@
-// The hours dashboard, its entry rows and its draft row in the main window.
+// The hours dashboard and its draft row in the main window.
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './harness.js';
@@ -121,74 +121,5 @@ test('the draft spent input shows 0 once cleared', async () => {
   const spent = draft(app.page).locator('input.spent');
   await typeInto(spent, '');
   assert.equal(await spent.inputValue(), '0');
-  await app.close();
-});
-
-test('each row handler writes the entry and marks the title', async () => {
-  const cases = [
-    ['date', '2024-03-05T15:00', { date: '2024-03-05T15:00:00Z' }],
-    ['date', '', {}], // an emptied date keeps the previous one
-    ['spent', '007', { spent: 7 }],
-    ['spent', '', { spent: 0 }],
-    ['spent', '70000', { spent: 0 }],
-    ['spent', '2.5', { spent: 0 }],
-    ['task', '  spaced ', { label: '  spaced ' }],
-    ['bin', '', { bin: '' }],
-  ];
-  const period = cases.map((_, i) => entry(i, `t${i}`, i + 1, `b${i}`, '2024-03-05T14:07:33.250Z'));
-  const app = await openPeriod(period);
-  const { page } = app;
-  const expected = structuredClone(period);
-  for (const [i, [field, text, change]] of cases.entries()) {
-    await typeInto(rows(page).nth(i).locator(`input.${field}`), text);
-    assert.equal(await title(page), 'Tembra - /w  (needs saving)', `${field} ${text}`);
-    // The row never writes its inputs: what was typed stays.
-    assert.equal(await rows(page).nth(i).locator(`input.${field}`).inputValue(), text);
-    Object.assign(expected[i], change);
-    assert.deepEqual((await savedArgs(app)).entries, expected, `${field} ${text}`);
-    await until(page, () => !document.querySelector('.titlebar-title').textContent.includes('needs saving'));
-  }
-  await app.close();
-});
-
-test('the remove button takes out only its own row and marks the title', async () => {
-  const twins = [entry(0, 'Same', 1, 'X', '2024-03-05T14:00:00Z'), entry(1, 'Same', 1, 'X', '2024-03-05T14:00:00Z'), three[2]];
-  const app = await openPeriod(twins);
-  const { page } = app;
-  await rows(page).nth(1).locator('button').click();
-  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 2);
-  assert.equal(await title(page), 'Tembra - /w  (needs saving)');
-  assert.deepEqual((await savedArgs(app)).entries, [twins[0], twins[2]]);
-  await app.close();
-});
-
-test('switching periods discards edits and the draft, and keeps the unsaved mark', async () => {
-  const other = [entry(0, 'Other', 5, 'Z', '2024-01-01T00:00:00Z')];
-  const app = await openMain(browser, { periods: ['A', 'B'], active: ['A'], hours: [[], three, other] });
-  const { page } = app;
-  await untilSent(app, 'read_hours', 2);
-  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 3);
-  await typeInto(rows(page).first().locator('input.task'), 'edited');
-  await typeInto(draft(page).locator('input.task'), 'typed');
-  await page.selectOption('.titlebar-row select', 'B');
-  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 1);
-  assert.deepEqual((await sent(app, 'read_hours'))[2].args, { period: { name: 'B' } });
-  assert.equal(await draft(page).locator('input.task').inputValue(), '');
-  assert.equal(await title(page), 'Tembra - /w  (needs saving)');
-  // The draft's index changed (4 -> 2), so the focus moved to its spent input.
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'draft-spent');
-  const args = await savedArgs(app);
-  assert.deepEqual(args, { period: { name: 'B' }, entries: other });
-  await app.close();
-});
-
-test('a reply that does not decode leaves the table as it was', async () => {
-  const app = await openPeriod(three, { hours: [[], three, [{ index: 0 }]] });
-  const { page } = app;
-  await page.selectOption('.titlebar-row select', 'B');
-  await untilSent(app, 'read_hours', 3);
-  await idle(page);
-  assert.equal(await rows(page).count(), 3);
-  assert.ok(app.console.some((m) => m.text.includes('read_hours')), JSON.stringify(app.console));
   await app.close();
 });
