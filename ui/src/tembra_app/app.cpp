@@ -11,7 +11,8 @@
 #include "tembra/webui/context.hpp"
 #include "tembra/webui/shortcuts.hpp"
 #include "tembra/webui/task.hpp"
-#include "tembra_app/placeholders.hpp"
+#include "tembra_about/about.hpp"
+#include "tembra_preferences/preferences.hpp"
 #include "toolbar/dynamic_title/dynamic_title.hpp"
 #include "toolbar/periods/periods.hpp"
 #include "workspace_check/workspace_check.hpp"
@@ -101,10 +102,10 @@ View App() {
         return main_view(main_ref, title);
     }
     if (current_window_is("about")) {
-        return auxiliary_view(main_ref, "About", about_placeholder);
+        return auxiliary_view(main_ref, "About", About);
     }
     if (current_window_is("preferences")) {
-        return auxiliary_view(main_ref, "Preferences", preferences_placeholder);
+        return auxiliary_view(main_ref, "Preferences", Preferences);
     }
     return View();
 }

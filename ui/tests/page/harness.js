@@ -185,7 +185,7 @@ function installFakeHost(setup) {
     },
   };
   window.__tembraStarted = false;
-  addEventListener('TembraStarted', () => {
+  addEventListener('tembra-started', () => {
     window.__tembraStarted = true;
   });
 }
