@@ -145,3 +145,12 @@ test('a right click opens no context menu', async () => {
   assert.ok(cancelled);
   await app.close();
 });
+
+test('a window label that is not text is a fatal error on the console and shows no view', async () => {
+  const app = await openPage(browser, { label: 42 });
+  const message = await consoleMessage(app, 'fatal error');
+  assert.equal(message.text, 'fatal error: window label is not text');
+  assert.equal(await app.page.locator('body > main').count(), 0);
+  assert.deepEqual(app.errors, []);
+  await app.close();
+});
