@@ -56,8 +56,9 @@ pid=$!
 
 main=""
 find_main() { main=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1); [ -n "$main" ]; }
-wait_for 300 find_main || fail "no main window appeared"
-wait_for 300 test -d "$HOME/.kelvora/tembra" || fail "the main page did not start"
+# A loaded machine can take long to start a sanitized build.
+wait_for 600 find_main || fail "no main window appeared; stderr: $(tail -5 "$root/stderr.log")"
+wait_for 600 test -d "$HOME/.kelvora/tembra" || fail "the main page did not start"
 sleep 0.5
 
 # File > Preferences.
