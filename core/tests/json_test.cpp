@@ -5,7 +5,7 @@
 namespace tembra::core {
 namespace {
 
-using nlohmann::json;
+using json = tembra::Json;
 
 constexpr std::string_view valid_entry =
     R"({"index": 3, "label": "Review", "spent": 2, "bin": "Dev", "date": "2024-03-05T10:20:30Z"})";
@@ -35,8 +35,8 @@ void expect_valid_entry(const TaskEntry& entry) {
 TEST(TaskEntryJson, WritesTheFiveMembers) {
     TaskEntry entry{7, "a \"quoted\" label", 65535, "Ops", DateTime::from_unix(1709634030, 1000)};
     EXPECT_EQ(to_json(entry).dump(),
-              R"({"bin":"Ops","date":"2024-03-05T10:20:30.000001Z","index":7,)"
-              R"("label":"a \"quoted\" label","spent":65535})");
+              R"({"index":7,"label":"a \"quoted\" label","spent":65535,"bin":"Ops",)"
+              R"("date":"2024-03-05T10:20:30.000001Z"})");
     EXPECT_EQ(to_json(std::vector<TaskEntry>{entry, entry}).size(), 2u);
     EXPECT_EQ(to_json(std::vector<Period>{Period("a"), Period()}).dump(),
               R"([{"name":"a"},{"name":""}])");

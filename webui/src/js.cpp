@@ -35,18 +35,18 @@ EM_JS(void, tembra_console_error, (const char* text, int size, EM_VAL detail, in
 
 namespace tembra::webui {
 
-val to_val(const nlohmann::json& json) {
+val to_val(const Json& json) {
     // Invalid UTF-8 in a text is replaced rather than thrown about.
-    std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
     return val::take_ownership(tembra_json_parse(text.data(), static_cast<int>(text.size())));
 }
 
-Result<nlohmann::json> from_val(const val& value) {
+Result<Json> from_val(const val& value) {
     val text = val::take_ownership(tembra_json_stringify(value.as_handle()));
     if (!text.isString()) {
         return fail("value has no JSON form");
     }
-    nlohmann::json json = nlohmann::json::parse(text.as<std::string>(), nullptr, false);
+    Json json = Json::parse(text.as<std::string>(), nullptr, false);
     if (json.is_discarded()) {
         return fail("value has no JSON form");
     }

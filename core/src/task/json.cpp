@@ -5,7 +5,7 @@
 
 namespace tembra::core {
 
-using nlohmann::json;
+using json = Json;
 
 namespace {
 
@@ -142,17 +142,24 @@ json to_json(DateTime time) {
 }
 
 json to_json(const TaskEntry& entry) {
-    return json{{"index", entry.index},
-                {"label", entry.label},
-                {"spent", entry.spent},
-                {"bin", entry.bin},
-                {"date", format_date_time(entry.date)}};
+    // Filled member by member: a read_hours reply holds up to 65,536 of these objects.
+    json object(json::value_t::object);
+    auto& members = object.get_ref<json::object_t&>();
+    members.reserve(field_names.size());
+    members.emplace_back("index", entry.index);
+    members.emplace_back("label", entry.label);
+    members.emplace_back("spent", entry.spent);
+    members.emplace_back("bin", entry.bin);
+    members.emplace_back("date", format_date_time(entry.date));
+    return object;
 }
 
 json to_json(const std::vector<TaskEntry>& entries) {
-    json array = json::array();
+    json array(json::value_t::array);
+    auto& elements = array.get_ref<json::array_t&>();
+    elements.reserve(entries.size());
     for (const auto& entry : entries) {
-        array.push_back(to_json(entry));
+        elements.push_back(to_json(entry));
     }
     return array;
 }

@@ -28,7 +28,7 @@ void invoke(std::string_view command, ReplyCallback on_reply) {
 }
 
 Result<std::vector<core::Period>, std::string> periods_from_reply(const val& reply) {
-    Result<nlohmann::json> json = webui::from_val(reply);
+    Result<Json> json = webui::from_val(reply);
     if (!json) {
         return json.failure();
     }
@@ -36,7 +36,7 @@ Result<std::vector<core::Period>, std::string> periods_from_reply(const val& rep
 }
 
 Result<std::vector<core::TaskEntry>, std::string> task_entries_from_reply(const val& reply) {
-    Result<nlohmann::json> json = webui::from_val(reply);
+    Result<Json> json = webui::from_val(reply);
     if (!json) {
         return json.failure();
     }

@@ -128,9 +128,9 @@ val page_state() {
     return result;
 }
 
-// Round-trips a value through nlohmann::json, answering {ok, value} or {ok: false, error}.
+// Round-trips a value through Json, answering {ok, value} or {ok: false, error}.
 val json_round_trip(val value) {
-    tembra::Result<nlohmann::json> json = from_val(value);
+    tembra::Result<tembra::Json> json = from_val(value);
     val result = val::object();
     result.set("ok", json.ok());
     if (json.ok()) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "tembra/core/json_value.hpp"
 
 #include "tembra/core/period.hpp"
 #include "tembra/core/result.hpp"
@@ -16,29 +16,28 @@
 
 namespace tembra::core {
 
-nlohmann::json to_json(DateTime time);
-nlohmann::json to_json(const TaskEntry& entry);
-nlohmann::json to_json(const std::vector<TaskEntry>& entries);
-nlohmann::json to_json(const Period& period);
-nlohmann::json to_json(const std::vector<Period>& periods);
+Json to_json(DateTime time);
+Json to_json(const TaskEntry& entry);
+Json to_json(const std::vector<TaskEntry>& entries);
+Json to_json(const Period& period);
+Json to_json(const std::vector<Period>& periods);
 
 // The "invalid type: " part of a message: "integer `5`", "string \"x\"", "map", "null", ...
-std::string describe_json_value(const nlohmann::json& value);
+std::string describe_json_value(const Json& value);
 // "invalid type: <description>, expected <expected>".
-std::string invalid_type_message(const nlohmann::json& value, std::string_view expected);
+std::string invalid_type_message(const Json& value, std::string_view expected);
 
 // Command arguments.
-Result<std::string, std::string> text_from_json(const nlohmann::json& value);
-Result<DateTime, std::string> date_time_from_json(const nlohmann::json& value);
-Result<TaskEntry, std::string> task_entry_from_json(const nlohmann::json& value);
-Result<std::vector<TaskEntry>, std::string> task_entries_from_json(const nlohmann::json& value);
-Result<Period, std::string> period_from_json(const nlohmann::json& value);
+Result<std::string, std::string> text_from_json(const Json& value);
+Result<DateTime, std::string> date_time_from_json(const Json& value);
+Result<TaskEntry, std::string> task_entry_from_json(const Json& value);
+Result<std::vector<TaskEntry>, std::string> task_entries_from_json(const Json& value);
+Result<Period, std::string> period_from_json(const Json& value);
 
 // Command replies, read on the page: members by name only, object form only.
-Result<TaskEntry, std::string> task_entry_from_reply_json(const nlohmann::json& value);
-Result<std::vector<TaskEntry>, std::string> task_entries_from_reply_json(
-    const nlohmann::json& value);
-Result<Period, std::string> period_from_reply_json(const nlohmann::json& value);
-Result<std::vector<Period>, std::string> periods_from_reply_json(const nlohmann::json& value);
+Result<TaskEntry, std::string> task_entry_from_reply_json(const Json& value);
+Result<std::vector<TaskEntry>, std::string> task_entries_from_reply_json(const Json& value);
+Result<Period, std::string> period_from_reply_json(const Json& value);
+Result<std::vector<Period>, std::string> periods_from_reply_json(const Json& value);
 
 }  // namespace tembra::core

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "tembra/core/json_value.hpp"
 
 #include "tembra/core/result.hpp"
 
@@ -15,7 +15,7 @@ namespace tembra::shell {
 
 class AppHandle;
 
-using Json = nlohmann::json;
+using Json = tembra::Json;
 
 // Answers the page's call exactly once; later answers are ignored. Safe to call from any thread:
 // the shell delivers the answer on its main loop.

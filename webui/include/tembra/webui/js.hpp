@@ -2,10 +2,10 @@
 
 // Script values (Emscripten build only): JSON conversion, promises and the console.
 //
-//   val args = to_val(nlohmann::json{{"period", to_json(period)}});
+//   val args = to_val(Json{{"period", to_json(period)}});
 //   then(invoke("read_hours", args),
 //        [=](const val& reply) {
-//            Result<nlohmann::json> json = from_val(reply);
+//            Result<Json> json = from_val(reply);
 //            ...
 //        },
 //        [](const val& error) { console_error("unexpected exception", error); });
@@ -13,8 +13,8 @@
 #include <emscripten/val.h>
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string_view>
+#include "tembra/core/json_value.hpp"
 
 #include "tembra/core/result.hpp"
 
@@ -23,10 +23,10 @@ namespace tembra::webui {
 using emscripten::val;
 
 // A plain script value (object, array, string, number, boolean, null) for the JSON value.
-val to_val(const nlohmann::json& json);
+val to_val(const Json& json);
 
 // The JSON value of a script value; undefined, functions, cycles and the like are failures.
-Result<nlohmann::json> from_val(const val& value);
+Result<Json> from_val(const val& value);
 
 // Calls on_ok with the promise's value or on_error with its rejection reason, later, under the
 // owner current now; nothing thrown by either reaches JavaScript.
