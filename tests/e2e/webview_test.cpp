@@ -80,12 +80,13 @@ std::string read_clipboard() {
 struct Outcome {
     int exit_code = -1;
     Json report;
-    Json dialog;  // what the restart question showed
+    Json dialog;                               // what the restart question showed
+    std::shared_ptr<shell::AppHandle> handle;  // kept by a command, as worker tasks do
 };
 
 // Answers the restart question with its second button once it shows, as a user would.
 gboolean decline_dialog(gpointer data) {
-    auto* seen = static_cast<Json*>(data);
+    Json* seen = &(*static_cast<std::shared_ptr<Outcome>*>(data))->dialog;
     GList* windows = gtk_window_list_toplevels();
     GtkWidget* dialog = nullptr;
     for (GList* item = windows; item; item = item->next)
@@ -134,6 +135,7 @@ Outcome run_page(const std::string& label, shell::EmbeddedAssets assets) {
     auto handler = [outcome](shell::CommandRequest& request) {
         if (request.name == "probe_report") {
             outcome->report = request.args;
+            outcome->handle = request.handle;
             request.responder.resolve(nullptr);
             return true;
         }
@@ -145,7 +147,10 @@ Outcome run_page(const std::string& label, shell::EmbeddedAssets assets) {
             return true;
         }
         if (request.name == "restart")
-            g_timeout_add(50, decline_dialog, &outcome->dialog);
+            // The watch holds the outcome: it may outlive this run if the dialog never shows.
+            g_timeout_add_full(
+                G_PRIORITY_DEFAULT, 50, decline_dialog, new std::shared_ptr<Outcome>(outcome),
+                [](gpointer data) { delete static_cast<std::shared_ptr<Outcome>*>(data); });
         if (request.name == "probe_duplicate_window") {
             // From a worker, as the window commands do: the label in use is refused.
             std::thread([request]() mutable {
@@ -213,6 +218,23 @@ TEST(WebView, RefusesTitleChangesOutsideTheMainWindow) {
     EXPECT_EQ(outcome.report["label"], "about");
     EXPECT_EQ(outcome.report["set_title"], "Command window/set-title not allowed by ACL");
     EXPECT_EQ(outcome.exit_code, 0);
+}
+
+// A command task may still hold the handle, and call it, once the windows have closed and the
+// shell is gone; work it posted then runs in a later loop.
+TEST(WebView, AHandleOutlivingItsShellDoesNothing) {
+    auto outcome = run_page("about", fixture());
+    ASSERT_TRUE(outcome.handle);
+    EXPECT_EQ(outcome.handle->description().product_name, "probe");
+    shell::WindowSpec again;
+    again.label = "late";
+    auto created = outcome.handle->create_window(again);
+    ASSERT_FALSE(created.ok());
+    EXPECT_EQ(created.error(), "the application is closing");
+    outcome.handle->exit(3);
+    outcome.handle->restart();
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
 }
 
 // A style sheet whose bytes differ from its digest in the page is not applied.

@@ -40,8 +40,10 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void register_asset_scheme(WebKitWebContext* context, const EmbeddedAssets& assets) {
-    webkit_web_context_register_uri_scheme(context, kScheme, serve,
-                                           const_cast<EmbeddedAssets*>(&assets), nullptr);
+    // The context keeps a copy: it may serve a late request after the shell that made it is gone.
+    webkit_web_context_register_uri_scheme(
+        context, kScheme, serve, new EmbeddedAssets(assets),
+        [](gpointer data) { delete static_cast<EmbeddedAssets*>(data); });
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);

@@ -20,12 +20,14 @@ GtkMessageType message_type(DialogKind kind) {
     return GTK_MESSAGE_INFO;
 }
 
-// Every GTK call happens on the main thread; callers elsewhere wait for it there.
+// Every GTK call happens on the main thread; callers elsewhere wait for it there. Command bodies
+// may keep the handle, and call it, after the shell has closed: it then does nothing.
 class GtkAppHandle final : public AppHandle {
 public:
-    explicit GtkAppHandle(GtkShell& shell) : m_shell(shell) {}
+    explicit GtkAppHandle(const GtkShell& shell)
+        : m_description(shell.description()), m_shell(shell.ref()) {}
 
-    const AppDescription& description() const override { return m_shell.description(); }
+    const AppDescription& description() const override { return m_description; }
 
     std::optional<std::filesystem::path> profile_folder() const override {
         const char* home = g_get_home_dir();
@@ -64,13 +66,19 @@ public:
     }
 
     Result<void, std::string> create_window(const WindowSpec& spec) override {
-        Result<void, std::string> created = success;
-        run_on_main([&] { created = m_shell.create_window(spec); });
+        Result<void, std::string> created = fail(std::string("the application is closing"));
+        run_on_main([&] {
+            if (auto shell = m_shell.lock())
+                created = (*shell)->create_window(spec);
+        });
         return created;
     }
 
     void restart() override {
-        run_on_main([&] { m_shell.restart_after_quit(); });
+        run_on_main([&] {
+            if (auto shell = m_shell.lock())
+                (*shell)->restart_after_quit();
+        });
     }
 
     void launch(const std::filesystem::path& program,
@@ -79,16 +87,17 @@ public:
     }
 
     void exit(int code) override {
-        post_to_main([shell = &m_shell, code] { shell->quit(code); });
+        post_to_shell(m_shell, [code](GtkShell& shell) { shell.quit(code); });
     }
 
 private:
-    GtkShell& m_shell;
+    const AppDescription m_description;
+    const ShellRef m_shell;
 };
 
 }  // namespace
 
-std::shared_ptr<AppHandle> create_gtk_app_handle(GtkShell& shell) {
+std::shared_ptr<AppHandle> create_gtk_app_handle(const GtkShell& shell) {
     return std::make_shared<GtkAppHandle>(shell);
 }
 

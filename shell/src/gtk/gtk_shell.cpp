@@ -34,10 +34,20 @@ void set_default_icon(const WindowIcon& icon) {
 
 }  // namespace
 
+void post_to_shell(ShellRef shell, std::function<void(GtkShell&)> work) {
+    post_to_main([shell = std::move(shell), work = std::move(work)] {
+        if (auto alive = shell.lock())
+            work(**alive);
+    });
+}
+
 GtkShell::GtkShell(AppDescription description, AppSetup setup)
-    : m_description(std::move(description)), m_setup(std::move(setup)) {}
+    : m_self(std::make_shared<GtkShell* const>(this)),
+      m_description(std::move(description)),
+      m_setup(std::move(setup)) {}
 
 GtkShell::~GtkShell() {
+    m_self.reset();
     m_windows.clear();
     if (m_loop)
         g_main_loop_unref(m_loop);

@@ -5,6 +5,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,7 +17,15 @@
 
 namespace tembra::shell::gtk {
 
+class GtkShell;
 class ShellWindow;
+
+// How work that runs later (posted to the loop, or on another thread) reaches the shell: it may
+// be gone by then, once its loop has ended.
+using ShellRef = std::weak_ptr<GtkShell* const>;
+
+// Runs work on the main loop soon, if the shell still exists then. Any thread.
+void post_to_shell(ShellRef shell, std::function<void(GtkShell&)> work);
 
 inline constexpr const char* kScheme = "tembra";
 inline constexpr const char* kOrigin = "tembra://localhost";
@@ -40,12 +49,14 @@ public:
     const Bridge& bridge() const { return *m_bridge; }
     const AppSetup& setup() const { return m_setup; }
     WebKitWebContext* context() const { return m_context.get(); }
+    ShellRef ref() const { return m_self; }
 
     void window_destroyed(const std::string& label);
 
 private:
     GtkShell(AppDescription description, AppSetup setup);
 
+    std::shared_ptr<GtkShell* const> m_self;
     AppDescription m_description;
     AppSetup m_setup;
     GObjectPtr<WebKitWebContext> m_context;
@@ -57,7 +68,7 @@ private:
     bool m_restart = false;
 };
 
-std::shared_ptr<AppHandle> create_gtk_app_handle(GtkShell& shell);
+std::shared_ptr<AppHandle> create_gtk_app_handle(const GtkShell& shell);
 
 // Serves the embedded assets under tembra://localhost/.
 void register_asset_scheme(WebKitWebContext* context, const EmbeddedAssets& assets);

@@ -143,7 +143,8 @@ PageOrigin ShellWindow::origin() const {
 
 void ShellWindow::close() {
     // Later, so the web view is not torn down inside its own message handler.
-    post_to_main([shell = &m_shell, label = m_spec.label] { shell->close_window(label); });
+    post_to_shell(m_shell.ref(),
+                  [label = m_spec.label](GtkShell& shell) { shell.close_window(label); });
 }
 
 void ShellWindow::minimize() {
