@@ -7,6 +7,8 @@ if(NOT EXISTS ${TEMBRA_WEB_INCLUDE}/nlohmann)
 endif()
 add_library(tembra_web_headers INTERFACE)
 target_include_directories(tembra_web_headers SYSTEM INTERFACE ${TEMBRA_WEB_INCLUDE})
-target_compile_options(tembra_web_headers INTERFACE -fexceptions)
-target_link_options(tembra_web_headers INTERFACE -fexceptions)
+# WebAssembly's own exception handling (Chromium and WebKitGTK both run it): the JavaScript-based
+# form wraps every call that may throw in a trampoline, which costs size and time on every DOM call.
+target_compile_options(tembra_web_headers INTERFACE -fwasm-exceptions)
+target_link_options(tembra_web_headers INTERFACE -fwasm-exceptions)
 add_library(nlohmann_json::nlohmann_json ALIAS tembra_web_headers)
