@@ -5,31 +5,13 @@
 # asks the restart question; "Not now" keeps the application running. Help > About opens the About
 # window with the version; a second Help > About leaves one About window and the process running.
 set -uo pipefail
-app=$1
-root=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$root"' EXIT
-mkdir -p "$root/bin" "$root/home"
-cp "$app" "$root/bin/tembra"
-export HOME=$root/home XDG_DATA_HOME=$root/home/.local/share XDG_CACHE_HOME=$root/home/.cache
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+prepare_root "$1"
+failure_screenshot=${TMPDIR:-/tmp}/tembra-e2e-preferences-failure.png
 preferences_file=$root/bin/preferences/global_preferences
 workspace="$root/work space/it's \"here\""
 
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "${TMPDIR:-/tmp}/tembra-e2e-preferences-failure.png" 2>/dev/null
-    exit 1
-}
-
-# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 alive() { kill -0 "$pid" 2>/dev/null; }
 # The visible windows of the process titled exactly $1.

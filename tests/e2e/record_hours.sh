@@ -5,33 +5,15 @@
 # expected; then the summary is exported and the clipboard must hold the fenced report. A
 # screenshot of the main window is kept in test-artifacts/.
 set -uo pipefail
-app=$1
 artifacts=${TEMBRA_ARTIFACTS:-$(cd "$(dirname "$0")/../.." && pwd)/test-artifacts}
-root=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; rm -rf "$root"' EXIT
-# A copy of the executable, so no preferences file beside the build's one can move the workspace.
-mkdir -p "$root/bin" "$root/home/.kelvora/tembra" "$artifacts"
-cp "$app" "$root/bin/tembra"
-export HOME=$root/home XDG_DATA_HOME=$root/home/.local/share XDG_CACHE_HOME=$root/home/.cache
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+prepare_root "$1"
+failure_screenshot=$artifacts/record-hours-failure.png
+mkdir -p "$HOME/.kelvora/tembra" "$artifacts"
 period=$HOME/.kelvora/tembra/2024-07.csv
 printf 'label,spent,bin,date\nReview,2,Dev,2024-07-01T09:00:00Z\nPost,1,Blog,2024-07-02T10:30:00Z\n' >"$period"
 
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$artifacts/record-hours-failure.png" 2>/dev/null
-    exit 1
-}
-
-# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 started=$(date -u +%s)
 "$root/bin/tembra" >"$root/stdout.log" 2>"$root/stderr.log" &

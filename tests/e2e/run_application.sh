@@ -3,30 +3,12 @@
 # checks its frameless 900 x 600 window and the page's start-up commands (the workspace folder
 # appears), closes the window through the page's title bar and expects exit code 0.
 set -uo pipefail
-app=$1
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+prepare_root "$1"
+failure_screenshot=${TMPDIR:-/tmp}/tembra-e2e-failure.png
 
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$home/screen.png" 2>/dev/null && cp "$home/screen.png" "${TMPDIR:-/tmp}/tembra-e2e-failure.png"
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
-
-# Waits up to $1 tenths of a second for the command in the remaining arguments to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-"$app" --ignored-argument "with space" >"$home/stdout.log" 2>"$home/stderr.log" &
+"$app" --ignored-argument "with space" >"$root/stdout.log" 2>"$root/stderr.log" &
 pid=$!
 
 window=""
@@ -39,7 +21,7 @@ height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 # Without a native frame the window asks the window manager for no decorations.
 xprop -id "$window" _MOTIF_WM_HINTS | grep -q '0x2, 0x0, 0x0' || fail "the window has a native frame: $(xprop -id "$window" _MOTIF_WM_HINTS)"
 
-wait_for 300 test -d "$home/.kelvora/tembra" || fail "the page's start-up commands were not served"
+wait_for 300 test -d "$HOME/.kelvora/tembra" || fail "the page's start-up commands were not served"
 
 # The close button sits at the right end of the page's title bar (48 x 32 pixels).
 close_page() {
@@ -49,5 +31,5 @@ close_page() {
 wait_for 100 close_page || fail "closing through the page did not end the process"
 wait "$pid"
 code=$?
-[ "$code" = 0 ] || fail "exit code $code, expected 0; stderr: $(cat "$home/stderr.log")"
+[ "$code" = 0 ] || fail "exit code $code, expected 0; stderr: $(cat "$root/stderr.log")"
 echo "PASS"
