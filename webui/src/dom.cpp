@@ -14,6 +14,10 @@ const val& document() {
     return instance;
 }
 
+std::string event_target_value(const val& event) {
+    return event["target"]["value"].as<std::string>();
+}
+
 View::View(Element element) {
     m_nodes.push_back(element.node());
 }

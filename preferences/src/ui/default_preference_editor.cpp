@@ -37,13 +37,12 @@ View DefaultPreferenceEditor(DefaultPreferenceEditorProps props) {
                         .style("font-size", "0.85em")
                         .style("margin-top", "0.1em")
                         .text(props.preference.name);
-    Element input = Element::html("input")
-                        .attr("type", "text")
-                        .style("width", "60%")
-                        .prop("value", std::function<std::string()>([cell] { return cell.get(); }))
-                        .on("input", [cell](const val& event) {
-                            cell.set(event["target"]["value"].as<std::string>());
-                        });
+    Element input =
+        Element::html("input")
+            .attr("type", "text")
+            .style("width", "60%")
+            .prop("value", std::function<std::string()>([cell] { return cell.get(); }))
+            .on("input", [cell](const val& event) { cell.set(webui::event_target_value(event)); });
     return View(Element::html("div")
                     .style("width", "100%")
                     .style("display", "flex")

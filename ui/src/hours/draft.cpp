@@ -16,10 +16,6 @@ using webui::View;
 
 namespace {
 
-std::string input_text(val const& event) {
-    return event["target"]["value"].as<std::string>();
-}
-
 View draft_row(EntryCell entry, webui::NodeRef const& enter_inputs,
                std::function<void()> const& add) {
     // Unlike the entry rows, the inputs follow the draft, so a fresh draft shows at once.
@@ -28,7 +24,7 @@ View draft_row(EntryCell entry, webui::NodeRef const& enter_inputs,
     };
     auto edit = [entry](auto change) {
         return [entry, change](val const& event) {
-            std::string const text = input_text(event);
+            std::string const text = webui::event_target_value(event);
             entry.update([&](core::TaskEntry& value) { change(value, text); });
         };
     };

@@ -16,10 +16,6 @@ using webui::View;
 
 namespace {
 
-std::string input_text(val const& event) {
-    return event["target"]["value"].as<std::string>();
-}
-
 Element title_cell(std::string_view classes, std::string_view title) {
     return Element::html("input").class_name(classes).attr("disabled", "").attr("value", title);
 }
@@ -34,7 +30,7 @@ View HoursEntry(webui::Signal<EntryCells> entries, EntryCell entry) {
     // Each handler writes the cell first, then the flag, so the summary and the title follow.
     auto edit = [entry, dirty](auto change) {
         return [entry, dirty, change](val const& event) {
-            std::string const text = input_text(event);
+            std::string const text = webui::event_target_value(event);
             entry.update([&](core::TaskEntry& value) { change(value, text); });
             dirty.update([](DirtyFlag& flag) { flag.make_dirty(); });
         };

@@ -107,7 +107,7 @@ View Periods() {
                     });
             };
             Element select = Element::html("select").on("change", [active](val const& event) {
-                active.set(Period{event["target"]["value"].as<std::string>()});
+                active.set(Period{webui::event_target_value(event)});
             });
             select.child(webui::show([load] { return load.loaded(); }, options));
 
@@ -126,7 +126,7 @@ View Periods() {
                 .style("margin-right", "0.2rem")
                 .ref(name_input)
                 .on("input", [new_name](val const& event) {
-                    new_name.set(event["target"]["value"].as<std::string>());
+                    new_name.set(webui::event_target_value(event));
                 });
 
             Element accept = button("titlebar-apply-period", "assets/mdi_check-bold.svg", "add");

@@ -48,6 +48,9 @@ using emscripten::val;
 // The page's document object.
 const val& document();
 
+// The text of the input or select element that sent the event.
+std::string event_target_value(const val& event);
+
 class Element;
 
 // Zero or more DOM nodes that a parent inserts as they are. Dynamic views (show, for_each, reactive
