@@ -237,17 +237,26 @@ Result<std::vector<TaskEntry>, std::string> task_entries_from_json(const json& v
     return list_from_json<TaskEntry>(value, task_entry_from_json);
 }
 
+namespace {
+
+// The object form, the same for arguments and replies: "name" required, other members skipped.
+Result<Period, std::string> period_from_object(const json& value) {
+    auto name = value.find("name");
+    if (name == value.end()) {
+        return fail(missing_field("name"));
+    }
+    auto text = text_from_json(*name);
+    if (!text) {
+        return text.failure();
+    }
+    return Period(std::move(text).value());
+}
+
+}  // namespace
+
 Result<Period, std::string> period_from_json(const json& value) {
     if (value.is_object()) {
-        auto name = value.find("name");
-        if (name == value.end()) {
-            return fail(missing_field("name"));
-        }
-        auto text = text_from_json(*name);
-        if (!text) {
-            return text.failure();
-        }
-        return Period(std::move(text).value());
+        return period_from_object(value);
     }
     if (value.is_array()) {
         if (value.empty()) {
@@ -291,15 +300,7 @@ Result<Period, std::string> period_from_reply_json(const json& value) {
     if (!value.is_object()) {
         return fail(invalid_type_message(value, "struct Period"));
     }
-    auto name = value.find("name");
-    if (name == value.end()) {
-        return fail(missing_field("name"));
-    }
-    auto text = text_from_json(*name);
-    if (!text) {
-        return text.failure();
-    }
-    return Period(std::move(text).value());
+    return period_from_object(value);
 }
 
 Result<std::vector<Period>, std::string> periods_from_reply_json(const json& value) {
