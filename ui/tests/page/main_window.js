@@ -55,3 +55,21 @@ export async function savedArgs(app) {
   await untilSent(app, 'write_hours', before + 1);
   return (await sent(app, 'write_hours'))[before].args;
 }
+
+// Three entries over two bins, and the draft row, for the dashboard's tests.
+export const three = [
+  entry(0, 'Review', 2, 'Dev', '2024-03-05T14:07:33.250Z'),
+  entry(1, 'Testing', 3, 'Dev', '2024-03-06T09:00:00Z'),
+  entry(2, 'Post', 1, 'Blog', '2024-03-07T10:30:00Z'),
+];
+export const draft = (page) => page.locator('.draft-row');
+
+// The main window with periods A and B, A active and holding the entries, once its rows and its
+// draft row show.
+export async function openPeriodIn(browser, hours, extra = {}) {
+  const app = await openMain(browser, { periods: ['A', 'B'], active: ['A'], hours: [[], hours], ...extra });
+  await untilSent(app, 'read_hours', 2);
+  await until(app.page, (n) => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === n, hours.length);
+  await until(app.page, () => document.querySelector('.draft-row') !== null);
+  return app;
+}

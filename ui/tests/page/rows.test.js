@@ -2,7 +2,7 @@
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './harness.js';
-import { entry, openMain, until, sent, untilSent, idle, title, rows, typeInto, savedArgs } from './main_window.js';
+import { entry, openMain, until, sent, untilSent, idle, title, rows, typeInto, savedArgs, three, draft, openPeriodIn } from './main_window.js';
 
 let browser;
 before(async () => {
@@ -10,19 +10,7 @@ before(async () => {
 });
 after(() => browser?.close());
 
-const three = [
-  entry(0, 'Review', 2, 'Dev', '2024-03-05T14:07:33.250Z'),
-  entry(1, 'Testing', 3, 'Dev', '2024-03-06T09:00:00Z'),
-  entry(2, 'Post', 1, 'Blog', '2024-03-07T10:30:00Z'),
-];
-const draft = (page) => page.locator('.draft-row');
-const openPeriod = async (hours, extra = {}) => {
-  const app = await openMain(browser, { periods: ['A', 'B'], active: ['A'], hours: [[], hours], ...extra });
-  await untilSent(app, 'read_hours', 2);
-  await until(app.page, (n) => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === n, hours.length);
-  await until(app.page, () => document.querySelector('.draft-row') !== null);
-  return app;
-};
+const openPeriod = (hours, extra) => openPeriodIn(browser, hours, extra);
 
 test('each row handler writes the entry and marks the title', async () => {
   const cases = [
