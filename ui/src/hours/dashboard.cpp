@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace tembra::ui {
 
@@ -54,10 +55,14 @@ View HoursDashdoard() {
     Signal<TaskEntry> draft{TaskEntry::make_default()};
     webui::provide_context(EntryListContext{entries.read_only()});
 
+    // Completed reads so far: part of each row's key, so that a read rebuilds every row on the
+    // cells it brought (indices start at 0 again in every period).
+    auto const reads = std::make_shared<std::int64_t>(0);
+
     // A completed read replaces the list and the draft whole, discarding unsaved edits.
     auto const hours = webui::create_resource(
         [active] { return active.get(); },
-        [entries, draft](core::Period const& period, webui::Resolve<webui::Unit> resolve) {
+        [entries, draft, reads](core::Period const& period, webui::Resolve<webui::Unit> resolve) {
             invoke("read_hours", to_script(ReadArgs{period}), [=](val const& reply) {
                 auto read = task_entries_from_reply(reply);
                 if (!read) {
@@ -72,6 +77,7 @@ View HoursDashdoard() {
                 std::uint16_t const index =
                     next_entry_index(cells.size(), greatest_index(cells))
                         .value_or(std::numeric_limits<std::uint16_t>::max());
+                ++*reads;
                 webui::batch([&] {
                     entries.set(std::move(cells));
                     draft.set(fresh_draft(index));
@@ -100,13 +106,14 @@ View HoursDashdoard() {
         });
     };
 
-    auto rows = [entries] {
+    auto rows = [entries, reads] {
         return View(Element::html("div").child(webui::for_each(
             [entries] { return entries.get(); },
-            // Untracked: no edit changes a row's index, and tracking every cell would re-run the
-            // list's diff on each keystroke in any row.
-            [](EntryCell const& cell) {
-                return webui::ListKey{std::int64_t{cell.get_untracked().index}};
+            // Unique within one read's list: adds take indices above every one in it. Untracked: no
+            // edit changes a row's index, and tracking every cell would re-run the list's diff on
+            // each keystroke in any row.
+            [reads](EntryCell const& cell) {
+                return webui::ListKey{(*reads << 16) | cell.get_untracked().index};
             },
             [entries](EntryCell const& cell) { return HoursEntry(entries, cell); })));
     };

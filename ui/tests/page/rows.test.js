@@ -80,3 +80,33 @@ test('a reply that does not decode leaves the table as it was', async () => {
   assert.ok(app.console.some((m) => m.text.includes('read_hours')), JSON.stringify(app.console));
   await app.close();
 });
+
+const fields = (row) => row.locator('input').evaluateAll((inputs) => inputs.map((i) => i.value));
+const lines = (page) => page.locator('.dashboard-summary .hours-summary').allTextContents();
+
+test('after a period switch or a reload the rows show and edit the entries read', async () => {
+  const a = [entry(0, 'Review', 2, 'Dev', '2024-03-05T14:07:00Z')];
+  const b = [entry(0, 'Other', 5, 'Z', '2024-01-01T00:00:00Z')];
+  const app = await openMain(browser, { periods: ['A', 'B'], active: ['B'], hours: [[], b, a, b] });
+  const { page } = app;
+  await untilSent(app, 'read_hours', 2);
+  await until(page, () => document.querySelector('.entries-row:not(.title-row):not(.draft-row) input.task')?.value === 'Other');
+
+  // The same index in both periods: the row must still be the one of the entry read.
+  await page.selectOption('.titlebar-row select', 'A');
+  await untilSent(app, 'read_hours', 3);
+  await idle(page);
+  assert.deepEqual(await fields(rows(page).first()), ['2024-03-05T14:07', '2', 'Review', 'Dev']);
+  await typeInto(rows(page).first().locator('input.spent'), '7');
+  assert.deepEqual(await lines(page), ['Dev7', 'TOTAL7']);
+  assert.deepEqual(await savedArgs(app), { period: { name: 'A' }, entries: [{ ...a[0], spent: 7 }] });
+  await rows(page).first().locator('button').click();
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 0);
+
+  // Opening the add controls reloads the back end's active period, B.
+  await page.click('#titlebar-add-period');
+  await untilSent(app, 'read_hours', 4);
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 1);
+  assert.deepEqual(await fields(rows(page).first()), ['2024-01-01T00:00', '5', 'Other', 'Z']);
+  await app.close();
+});
