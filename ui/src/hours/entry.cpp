@@ -54,7 +54,14 @@ View HoursEntry(webui::Signal<EntryCells> entries, EntryCell entry) {
                             .attr("value", std::to_string(initial.spent))
                             .on("input", edit([](core::TaskEntry& value, std::string const& text) {
                                     value.spent = read_spent(text);
-                                }))))
+                                }))
+                            // Text that reads as another number (70000, 2.5, -3) stays while it is
+                            // typed; once the field is left it shows the hours that are stored.
+                            .on("blur",
+                                [entry](val const& event) {
+                                    event["target"].set(
+                                        "value", std::to_string(entry.get_untracked().spent));
+                                })))
             .child(View(Element::html("input")
                             .class_name("task")
                             .attr("type", "text")

@@ -30,7 +30,7 @@ test('each row handler writes the entry and marks the title', async () => {
   for (const [i, [field, text, change]] of cases.entries()) {
     await typeInto(rows(page).nth(i).locator(`input.${field}`), text);
     assert.equal(await title(page), 'Tembra - /w  (needs saving)', `${field} ${text}`);
-    // The row never writes its inputs: what was typed stays.
+    // While the field keeps the focus, what was typed stays.
     assert.equal(await rows(page).nth(i).locator(`input.${field}`).inputValue(), text);
     Object.assign(expected[i], change);
     assert.deepEqual((await savedArgs(app)).entries, expected, `${field} ${text}`);
@@ -108,5 +108,33 @@ test('after a period switch or a reload the rows show and edit the entries read'
   await untilSent(app, 'read_hours', 4);
   await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 1);
   assert.deepEqual(await fields(rows(page).first()), ['2024-01-01T00:00', '5', 'Other', 'Z']);
+  await app.close();
+});
+
+test("a row's hours field shows what is stored once it loses the focus", async () => {
+  const cases = [
+    ['70000', 0],
+    ['2.5', 0],
+    ['-3', 0],
+    ['abc', 0],
+    ['', 0],
+    ['007', 7],
+    ['+12', 12],
+  ];
+  const period = cases.map((_, i) => entry(i, `t${i}`, 1, 'b', '2024-03-05T14:07:00Z'));
+  const app = await openPeriod(period);
+  const { page } = app;
+  for (const [i, [typed]] of cases.entries()) {
+    const spent = rows(page).nth(i).locator('input.spent');
+    await spent.click();
+    await page.keyboard.press('Control+A');
+    await page.keyboard.press('Delete');
+    await page.keyboard.type(typed);
+    await page.keyboard.press('Tab');
+  }
+  const shown = await rows(page).locator('input.spent').evaluateAll((inputs) => inputs.map((i) => i.value));
+  assert.deepEqual(shown, cases.map(([, stored]) => String(stored)));
+  const stored = (await savedArgs(app)).entries.map((e) => e.spent);
+  assert.deepEqual(stored, cases.map(([, value]) => value));
   await app.close();
 });
