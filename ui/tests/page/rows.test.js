@@ -138,3 +138,30 @@ test("a row's hours field shows what is stored once it loses the focus", async (
   assert.deepEqual(stored, cases.map(([, value]) => value));
   await app.close();
 });
+
+test('one scroll to the bottom of a long period shows its last entry above the draft row', async () => {
+  const long = Array.from({ length: 2000 }, (_, i) => entry(i, `t${i}`, 1, `b${i % 7}`, '2024-03-05T14:07:00Z'));
+  const app = await openPeriod(long);
+  const { page } = app;
+  const bottom = await page.evaluate(async () => {
+    // Rows coming into view are drawn (and measured) in the frames after the scroll.
+    const frames = async (n) => {
+      for (let i = 0; i < n; i++) await new Promise((r) => requestAnimationFrame(r));
+    };
+    const area = document.querySelector('.scroll-container');
+    const height = area.scrollHeight;
+    area.scrollTop = area.scrollHeight;
+    await frames(5);
+    const last = [...document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)')].at(-1).getBoundingClientRect();
+    const header = document.querySelector('.title-row').getBoundingClientRect();
+    const draftRow = document.querySelector('.draft-row').getBoundingClientRect();
+    return {
+      grew: area.scrollHeight - height,
+      atEnd: Math.abs(area.scrollTop + area.clientHeight - area.scrollHeight) <= 1,
+      lastShown: last.top >= header.bottom && last.bottom <= draftRow.top,
+    };
+  });
+  // The rows drawn at the bottom take the height that the rows out of view were given.
+  assert.deepEqual(bottom, { grew: 0, atEnd: true, lastShown: true });
+  await app.close();
+});
