@@ -66,6 +66,37 @@ test('periods listed but none active: nothing selected, no period read', async (
   await app.close();
 });
 
+test('closed add controls take neither clicks nor the focus', async () => {
+  const app = await openMain(browser, { periods: ['A'], active: ['A'] });
+  const { page } = app;
+  await untilSent(app, 'read_hours', 2);
+  const inClosedControls = () =>
+    page.evaluate(() => !!document.activeElement.closest('input.titlebar-input, #titlebar-apply-period, #titlebar-cancel-period'));
+  // Tab from the select goes past them.
+  await page.focus('.titlebar-row select');
+  await page.keyboard.press('Tab');
+  assert.equal(await inClosedControls(), false);
+  await nameInput(page).evaluate((input) => input.focus());
+  assert.equal(await inClosedControls(), false);
+  // A click where they lie (the icons overflow their collapsed boxes) reaches what is behind them.
+  for (const selector of ['input.titlebar-input', '#titlebar-apply-period img', '#titlebar-cancel-period img']) {
+    const box = await page.locator(selector).boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    assert.equal(await inClosedControls(), false, selector);
+  }
+  await page.keyboard.type('x');
+  await page.keyboard.press('Enter');
+  await idle(page);
+  assert.deepEqual(await sent(app, 'create_period'), []);
+  assert.equal((await sent(app, 'list_periods')).length, 1);
+
+  // Open, they take both.
+  await page.click('#titlebar-add-period');
+  await nameInput(page).click();
+  assert.equal(await inClosedControls(), true);
+  await app.close();
+});
+
 test('choosing a period reads it; opening the add controls brings back the active one', async () => {
   const app = await openMain(browser, { periods: ['A', 'B'], active: ['A'], hours: [[], [], [], []] });
   const { page } = app;

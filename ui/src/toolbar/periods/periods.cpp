@@ -9,6 +9,8 @@
 #include "tembra/webui/shortcuts.hpp"
 #include "tembra/webui/task.hpp"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tembra::ui {
@@ -32,6 +34,16 @@ Element button(std::string_view id, std::string_view icon, std::string_view alt)
 // collapsed, so opening them does not shift the title bar.
 std::function<std::string()> when_adding(Signal<bool> adding, std::string yes, std::string no) {
     return [=] { return adding.get() ? yes : no; };
+}
+
+// Closed controls are also inert: the accept and cancel icons overflow their collapsed boxes, and
+// neither a click there nor Tab may reach a control the user cannot see.
+std::function<std::optional<std::string>()> inert_unless_adding(Signal<bool> adding) {
+    return [=]() -> std::optional<std::string> {
+        if (adding.get())
+            return std::nullopt;
+        return std::string();
+    };
 }
 
 View fallback() {
@@ -124,6 +136,7 @@ View Periods() {
                 .style("opacity", when_adding(adding, "1", "0"))
                 .style("width", when_adding(adding, "8em", "0px"))
                 .style("margin-right", "0.2rem")
+                .attr("inert", inert_unless_adding(adding))
                 .ref(name_input)
                 .on("input", [new_name](val const& event) {
                     new_name.set(webui::event_target_value(event));
@@ -132,6 +145,7 @@ View Periods() {
             Element accept = button("titlebar-apply-period", "assets/mdi_check-bold.svg", "add");
             accept.style("opacity", when_adding(adding, "1", "0"))
                 .style("width", when_adding(adding, "24px", "0px"))
+                .attr("inert", inert_unless_adding(adding))
                 .on("click", [new_name, adding](val const&) {
                     create_period(new_name.get_untracked(), adding);
                 });
@@ -140,6 +154,7 @@ View Periods() {
                 button("titlebar-cancel-period", "assets/mdi_cancel-bold.svg", "cancel");
             cancel.style("opacity", when_adding(adding, "1", "0"))
                 .style("width", when_adding(adding, "24px", "0px"))
+                .attr("inert", inert_unless_adding(adding))
                 .on("click", [adding](val const&) { adding.set(false); });
 
             return View(
