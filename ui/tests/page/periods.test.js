@@ -57,13 +57,23 @@ test('an empty workspace has no options and keeps the default period', async () 
   await app.close();
 });
 
-test('periods listed but none active: nothing selected, no period read', async () => {
-  const app = await openMain(browser, { periods: ['A', 'B'] });
-  await until(app.page, () => document.querySelectorAll('.titlebar-row option').length === 2);
-  await idle(app.page);
-  assert.deepEqual(await readPeriods(app), ['']);
-  assert.equal(await app.page.locator('p', { hasText: 'Period has to be created to add hours record' }).count(), 1);
-  await app.close();
+test('periods listed but none active: nothing is chosen, and choosing any period reads it', async () => {
+  for (const periods of [['A', 'B'], ['A']]) {
+    const app = await openMain(browser, { periods });
+    const { page } = app;
+    await until(page, (n) => document.querySelectorAll('.titlebar-row option').length === n, periods.length);
+    await idle(page);
+    assert.deepEqual(await readPeriods(app), ['']);
+    assert.equal(await page.locator('p', { hasText: 'Period has to be created to add hours record' }).count(), 1);
+    assert.deepEqual(await page.locator('.titlebar-row select').evaluate((s) => [s.selectedIndex, s.value]), [-1, ''], periods.join());
+    // The keyboard chooses the first option, as the user would with a lone period.
+    await page.focus('.titlebar-row select');
+    await page.keyboard.press('ArrowDown');
+    await untilSent(app, 'read_hours', 2);
+    assert.deepEqual(await readPeriods(app), ['', 'A']);
+    assert.deepEqual(await selected(page), ['A']);
+    await app.close();
+  }
 });
 
 test('closed add controls take neither clicks nor the focus', async () => {

@@ -46,6 +46,22 @@ std::function<std::optional<std::string>()> inert_unless_adding(Signal<bool> add
     };
 }
 
+// With no option for the active period (none chosen yet) the select shows no option, so that
+// choosing any, the first included, is a change. The browser selects the first option again
+// whenever options come or go, so this waits until the option list has been updated.
+void clear_choice_unless_listed(val select, Signal<Period> active) {
+    webui::spawn_local([select, active]() mutable {
+        std::string const chosen = active.get_untracked().name;
+        val const options = select["options"];
+        int const count = options["length"].as<int>();
+        for (int i = 0; i < count; ++i) {
+            if (options[i]["value"].as<std::string>() == chosen)
+                return;
+        }
+        select.set("selectedIndex", -1);
+    });
+}
+
 View fallback() {
     return View(Element::html("div")
                     .class_name("titlebar-row")
@@ -122,6 +138,13 @@ View Periods() {
                 active.set(Period{webui::event_target_value(event)});
             });
             select.child(webui::show([load] { return load.loaded(); }, options));
+            // Again whenever the options or the active period change.
+            webui::create_effect([load, period_list, active, node = select.node()] {
+                load.loaded();
+                period_list.get();
+                active.get();
+                clear_choice_unless_listed(node, active);
+            });
 
             Element add = button("titlebar-add-period", "assets/mdi_add-bold.svg", "add");
             add.style("opacity", when_adding(adding, "0", "1"))
