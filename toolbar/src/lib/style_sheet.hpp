@@ -62,6 +62,21 @@ inline constexpr const char* style_sheet = R"css(.menubar-option {
   font-family: 'Segoe UI', Tahoma, Geneva, Verdana, sans-serif;
   overflow: hidden;
 }
+.titlebar-title-line {
+  display: inline-flex;
+  max-width: 100%;
+  vertical-align: top;
+  pointer-events: none;
+}
+.titlebar-title-text {
+  overflow: hidden;
+  text-overflow: ellipsis;
+  white-space: pre;
+}
+.titlebar-title-note {
+  flex: none;
+  white-space: pre;
+}
 .titlebar-buttons {
   display: inline-flex;
   justify-content: center;

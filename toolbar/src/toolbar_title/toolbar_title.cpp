@@ -2,18 +2,41 @@
 #include "tembra/ui/window.hpp"
 #include "tembra/webui/resource.hpp"
 
+#include <string>
+#include <string_view>
+
 namespace tembra::toolbar {
 
 using webui::Element;
 
-Element TitleBarTitle(webui::ReadSignal<std::string> title, bool center, std::string color) {
+namespace {
+
+struct SplitTitle {
+    std::string text;
+    std::string note;
+    bool operator==(const SplitTitle&) const = default;
+};
+
+// The title's text cut where its note begins; a text that does not end with the note is all text.
+SplitTitle split(const std::string& text, const std::string& note) {
+    if (!std::string_view(text).ends_with(note))
+        return {text, {}};
+    return {text.substr(0, text.size() - note.size()), note};
+}
+
+}  // namespace
+
+Element TitleBarTitle(Title title, bool center, std::string color) {
     // One request per distinct text, in the order of the changes; a request still waiting is not
     // cancelled by the next, and a refusal (windows not granted it) is ignored.
-    webui::create_resource([title] { return title.get(); },
+    webui::create_resource([text = title.text] { return text.get(); },
                            [](const std::string& text, webui::Resolve<webui::Unit> resolve) {
                                ui::get_current_window().set_title(
                                    text, [resolve] { resolve(webui::Unit{}); });
                            });
+
+    auto const parts =
+        webui::create_memo([title] { return split(title.text.get(), title.note.get()); });
 
     return Element::html("div")
         .class_name("titlebar-title")
@@ -23,7 +46,18 @@ Element TitleBarTitle(webui::ReadSignal<std::string> title, bool center, std::st
         .style("font-size", "0.8em")
         .style("width", "40%")
         .style("color", color)
-        .child(webui::text([title] { return title.get(); }));
+        // One line as wide as its content, at most the band: the text shrinks, the note does not.
+        .child(webui::View(
+            Element::html("span")
+                .class_name("titlebar-title-line")
+                .child(webui::View(
+                    Element::html("span").class_name("titlebar-title-text").text([parts] {
+                        return parts.get().text;
+                    })))
+                .child(webui::View(
+                    Element::html("span").class_name("titlebar-title-note").text([parts] {
+                        return parts.get().note;
+                    })))));
 }
 
 }  // namespace tembra::toolbar

@@ -3,6 +3,7 @@
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage } from './harness.js';
+import { entry, openPeriodIn, rows, typeInto, until } from './main_window.js';
 
 let browser;
 before(async () => {
@@ -124,6 +125,55 @@ for (const label of ['about', 'preferences']) {
     await app.close();
   });
 }
+
+// Where the parts of the title text are drawn, against the title's own box.
+const titleLayout = (page) =>
+  page.evaluate(() => {
+    const title = document.querySelector('.titlebar-title');
+    const box = title.getBoundingClientRect();
+    const walker = document.createTreeWalker(title, NodeFilter.SHOW_TEXT);
+    const rectsOf = (wanted) => {
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const at = node.data.indexOf(wanted);
+        if (at >= 0) {
+          const range = document.createRange();
+          range.setStart(node, at);
+          range.setEnd(node, at + wanted.length);
+          walker.currentNode = title;
+          return [...range.getClientRects()];
+        }
+      }
+      walker.currentNode = title;
+      return [];
+    };
+    const inside = (rects) =>
+      rects.length > 0 && rects.every((r) => r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.top >= box.top && r.bottom <= box.bottom);
+    // A press on the text must still reach the drag region.
+    const [start] = rectsOf('Tembra - ');
+    return {
+      height: box.height,
+      startShown: inside(rectsOf('Tembra - ')),
+      noteShown: inside(rectsOf('(needs saving)')),
+      dragOnText: document.elementFromPoint(start.left + start.width / 2, start.top + start.height / 2) === title,
+    };
+  });
+
+test('a long title stays on one line and always shows " (needs saving)"', async () => {
+  const workspace = '/home/someone/Documents/time tracking/a rather long workspace folder';
+  const app = await openPeriodIn(browser, [entry(0, 'Review', 2, 'Dev', '2024-03-05T14:07:00Z')], {
+    commands: { workspace_location: { reply: workspace } },
+  });
+  const { page } = app;
+  await until(page, () => document.querySelector('.titlebar-title').textContent.startsWith('Tembra - '));
+  assert.deepEqual(await titleLayout(page), { height: 32, startShown: true, noteShown: false, dragOnText: true });
+  await typeInto(rows(page).first().locator('input.task'), 'edited');
+  await until(page, () => document.querySelector('.titlebar-title').textContent.endsWith('(needs saving)'));
+  assert.equal(await page.locator('.titlebar-title').textContent(), `Tembra - ${workspace}  (needs saving)`);
+  assert.deepEqual(await titleLayout(page), { height: 32, startShown: true, noteShown: true, dragOnText: true });
+  // The native title keeps the whole text.
+  assert.equal((await app.windowOps()).at(-1).arg, `Tembra - ${workspace}  (needs saving)`);
+  await app.close();
+});
 
 test('the kit style sheet is the only one with its id and stands before the linked sheets', async () => {
   const app = await openPage(browser);

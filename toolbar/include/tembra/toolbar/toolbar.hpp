@@ -27,8 +27,9 @@ struct ToolbarProps {
 
 webui::Element Toolbar(ToolbarProps props);
 
-// The title text, also sent to the window as its native title (one request per distinct text).
-webui::Element TitleBarTitle(webui::ReadSignal<std::string> title, bool center, std::string color);
+// The title on one line, also sent to the window as its native title (one request per distinct
+// text).
+webui::Element TitleBarTitle(Title title, bool center, std::string color);
 
 // The minimize, maximize and close buttons.
 webui::View WindowControls(bool invert);

@@ -44,13 +44,27 @@ struct ToolbarEntry {
 // The identity of an entry within its list: its name.
 std::string key(const ToolbarEntry& entry);
 
+// The window's title: the whole text, shown in the bar and sent to the window, and a note at its
+// end (such as a mark of unsaved changes) that the bar keeps in view, shortening the text before
+// it with an ellipsis when the title does not fit.
+struct Title {
+    webui::ReadSignal<std::string> text;
+    // Kept in view only while the text ends with it; empty for no note.
+    webui::ReadSignal<std::string> note;
+
+    // A title without a note; implicit, as most titles have none.
+    Title(webui::ReadSignal<std::string> text)
+        : text(std::move(text)), note(webui::Signal<std::string>(std::string()).read_only()) {}
+    Title(webui::ReadSignal<std::string> text, webui::ReadSignal<std::string> note)
+        : text(std::move(text)), note(std::move(note)) {}
+};
+
 struct ToolbarContent {
     // Top-level entries, left to right; read once when the bar is built.
     std::vector<ToolbarEntry> entries;
-    // The window's title, shown in the bar and sent to the window.
-    webui::ReadSignal<std::string> title;
+    Title title;
 
-    ToolbarContent(std::vector<ToolbarEntry> entries, webui::ReadSignal<std::string> title)
+    ToolbarContent(std::vector<ToolbarEntry> entries, Title title)
         : entries(std::move(entries)), title(std::move(title)) {}
 };
 

@@ -3,12 +3,10 @@
 namespace tembra::ui {
 
 DynamicTitle::DynamicTitle(webui::ReadSignal<DirtyFlag> flag) {
-    webui::create_effect([base = m_base, title = m_title, flag] {
-        std::string text = base.get() + " ";
-        if (flag.get().dirty) {
-            text += " (needs saving)";
-        }
-        title.set(std::move(text));
+    webui::create_effect([base = m_base, suffix = m_suffix, title = m_title, flag] {
+        std::string note = flag.get().dirty ? " (needs saving)" : "";
+        title.set(base.get() + " " + note);
+        suffix.set(std::move(note));
     });
 }
 
