@@ -15,3 +15,30 @@ test('the page starts and mounts its root into the body', async () => {
   assert.deepEqual(app.errors, []);
   await app.close();
 });
+
+test('the style sheets keep rules that no element of any window matches', async () => {
+  const kept = {
+    main: ['.row', '#greet-input', '.completable-input', '.completable-input:active', '.completable-input:focus', '.autocomplete', '.autocomplete:active', '.autocomplete:focus'],
+    titlebar: ['.titlebar-option'],
+  };
+  for (const label of ['main', 'about', 'preferences']) {
+    const app = await openPage(browser, {
+      label,
+      commands: { workspace_location: { reply: '/w' }, list_periods: { reply: [{ name: 'A' }] }, active_period: { reply: [{ name: 'A' }] } },
+    });
+    await app.page.waitForFunction(() => document.querySelector('.titlebar-title').textContent.trim() !== '');
+    const found = await app.page.evaluate((wanted) => {
+      const selectorsOf = (name) =>
+        [...[...document.styleSheets].find((sheet) => new URL(sheet.href ?? 'x:', location.href).pathname.startsWith(`/${name}`)).cssRules]
+          .flatMap((rule) => (rule.selectorText ?? '').split(', '));
+      return Object.fromEntries(
+        Object.entries(wanted).map(([name, selectors]) => [
+          name,
+          selectors.filter((s) => selectorsOf(name).includes(s) && !document.querySelector(s.replace(/:(active|focus)$/, ''))),
+        ]),
+      );
+    }, kept);
+    assert.deepEqual(found, kept, label);
+    await app.close();
+  }
+});
