@@ -30,3 +30,29 @@ wait_for() {
     done
     return 1
 }
+
+# The visible window of the application started as $pid; sets window.
+find_window() {
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1)
+    [ -n "$window" ]
+}
+
+# Whether the page has set the native title, which it does once the workspace check has answered.
+titled() { xdotool getwindowname "$window" 2>/dev/null | grep -q '^Tembra - '; }
+
+# The colour (#RRGGBB) of the pixel at x y of the window, or of the X window $3 (root: the screen).
+pixel_at() {
+    import -window "${3:-$window}" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+pixel_is() { [ "$(pixel_at "$1" "$2")" = "$3" ]; }
+
+# A picture of the window's area W x H at x y, kept in file $5.
+snapshot() { import -window "$window" -crop "$1x$2+$3+$4" +repage "$5" 2>/dev/null; }
+# Whether two pictures differ in any pixel.
+differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" != 0 ]; }
+
+# Pointer and keyboard, each followed by a pause for the page to follow. Points are inside the
+# window (the page's layout at 900 x 600).
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
+keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
+type_text() { xdotool type --delay 80 "$1"; sleep 0.3; }

@@ -19,26 +19,14 @@ started=$(date -u +%s)
 "$root/bin/tembra" >"$root/stdout.log" 2>"$root/stderr.log" &
 pid=$!
 
-window=""
-find_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1); [ -n "$window" ]; }
 wait_for 300 find_window || fail "no window appeared"
-# The page sets the native title once the workspace check has answered.
-titled() { xdotool getwindowname "$window" 2>/dev/null | grep -q '^Tembra - '; }
 wait_for 300 titled || fail "the page did not set its title: $(xdotool getwindowname "$window")"
 # The rows come with the period read that follows the period load: wait until the second row's
 # task input (white) is painted where the background shows before.
-pixel_is() {
-    [ "$(import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1)" = "$3" ]
-}
 wait_for 300 pixel_is 400 125 '#FFFFFF' || fail "the period's rows were not shown"
 sleep 0.5
 
-# Points inside the window (the page's layout at 900 x 600): the draft row's spent input, then
-# the first entry row's spent input.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
-keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
-type_text() { xdotool type --delay 80 "$1"; sleep 0.3; }
-
+# The draft row's spent input, then the first entry row's spent input.
 click 225 165
 keys ctrl+a
 type_text 4
