@@ -13,7 +13,6 @@ preferences_file=$root/bin/preferences/global_preferences
 workspace="$root/work space/it's \"here\""
 
 
-alive() { kill -0 "$pid" 2>/dev/null; }
 # The visible windows of the process titled exactly $1.
 windows_named() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null; }
 window_named() { found=$(windows_named "$1" | tail -1); [ -n "$found" ]; }
