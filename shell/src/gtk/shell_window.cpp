@@ -163,6 +163,10 @@ void ShellWindow::set_title(const std::string& title) {
 }
 
 void ShellWindow::begin_move() {
+    // The page asks after its own mousedown handler has run, so a short click is often over by
+    // then; a move begun without the button down would follow the pointer until the next press.
+    if (!button_still_down(m_last_press.button))
+        return;
     gtk_window_begin_move_drag(GTK_WINDOW(m_window), static_cast<gint>(m_last_press.button),
                                m_last_press.x_root, m_last_press.y_root, m_last_press.time);
 }
@@ -200,6 +204,18 @@ gboolean ShellWindow::on_message(WebKitUserContentManager*, JSCValue* value,
         g_printerr("command failed: %s\n", error.what());
     }
     return TRUE;
+}
+
+bool ShellWindow::button_still_down(guint button) const {
+    GdkWindow* window = gtk_widget_get_window(m_window);
+    if (!window || button < 1 || button > 5)
+        return false;
+    GdkDevice* pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(m_window)));
+    // Asks the display server, not the events seen so far: the release may still be queued.
+    GdkModifierType state{};
+    gdk_window_get_device_position(window, pointer, nullptr, nullptr, &state);
+    return (state & (GDK_BUTTON1_MASK << (button - 1))) != 0;
 }
 
 std::optional<GdkWindowEdge> ShellWindow::edge_at(double x, double y) const {
