@@ -85,6 +85,11 @@ ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec)
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_shell.context(), "user-content-manager",
                      m_content.get(), "settings", settings.get(), nullptr))));
 
+    // The shell takes drops from other programs, so they never reach the page: a file or link
+    // would be typed into the field under the pointer or loaded in place of the page. Refusing
+    // them (rather than accepting and dropping them) also tells a source offering a move to keep
+    // its file.
+    gtk_drag_dest_unset(GTK_WIDGET(m_web_view.get()));
     g_signal_connect(m_web_view.get(), "context-menu", G_CALLBACK(refuse_context_menu), nullptr);
     g_signal_connect(m_web_view.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(m_web_view.get(), "load-changed", G_CALLBACK(on_load_changed), this);
