@@ -1,5 +1,7 @@
 #include "tembra/manifest/app_context.hpp"
 
+#include <string>
+
 #include "icon.hpp"
 #include "manifest_settings.hpp"
 #include "tembra/manifest/assets.hpp"
@@ -7,11 +9,21 @@
 #include "tembra/shell/page_scripts.hpp"
 
 namespace tembra::manifest {
+namespace {
+
+constexpr shell::PackageVersion kVersion{0, 4, 0};
+
+std::string version_text(const shell::PackageVersion& version) {
+    return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+           std::to_string(version.patch);
+}
+
+}  // namespace
 
 shell::AppDescription build_app_context() {
     shell::AppDescription description;
     description.product_name = "Tembra";
-    description.version = "0.4.0";
+    description.version = version_text(kVersion);
     description.identifier = kIdentifier;
 
     shell::WindowSpec main;
@@ -23,6 +35,12 @@ shell::AppDescription build_app_context() {
     main.min_width = 900;
     main.decorations = false;
     description.windows.push_back(main);
+
+    description.bundle.frontend_dist = "../dist";
+    description.bundle.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                                "icons/icon.icns", "icons/icon.ico"};
+    description.package = {description.product_name, kVersion, "you", "A desktop application",
+                           kPackageName};
 
     description.updater.endpoints = {std::string("https://") + kUpdateHost +
                                      "/tembra/updates/latest.json"};

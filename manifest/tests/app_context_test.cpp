@@ -15,6 +15,21 @@ TEST(AppContext, DescribesTheApplication) {
     EXPECT_EQ(description.assets.script_hash.size(), 53u);
 }
 
+TEST(AppContext, CarriesThePackageInformationAndBundleSettings) {
+    auto description = build_app_context();
+    const auto& package = description.package;
+    EXPECT_EQ(package.name, "Tembra");
+    EXPECT_EQ(package.version, (shell::PackageVersion{0, 4, 0}));
+    EXPECT_EQ(package.authors, "you");
+    EXPECT_FALSE(package.description.empty());
+    EXPECT_FALSE(package.package_name.empty());
+    EXPECT_EQ(description.bundle.frontend_dist, "../dist");
+    EXPECT_EQ(
+        description.bundle.icons,
+        (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                                  "icons/icon.icns", "icons/icon.ico"}));
+}
+
 TEST(AppContext, DeclaresTheFramelessMainWindow) {
     auto description = build_app_context();
     ASSERT_EQ(description.windows.size(), 1u);

@@ -12,6 +12,13 @@ prepare_root() {
     export HOME=$root/home XDG_DATA_HOME=$root/home/.local/share XDG_CACHE_HOME=$root/home/.cache
 }
 
+# Whether the application started as $pid still runs: an ended child stays a zombie, which kill -0
+# still finds, until the script waits for it.
+alive() {
+    local state
+    state=$(ps -o stat= -p "${pid:-}" 2>/dev/null) && [[ $state != Z* ]]
+}
+
 # Reports a failure, keeping a screenshot of the display at $failure_screenshot.
 fail() {
     echo "FAIL: $*" >&2

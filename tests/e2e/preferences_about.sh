@@ -13,7 +13,6 @@ preferences_file=$root/bin/preferences/global_preferences
 workspace="$root/work space/it's \"here\""
 
 
-alive() { kill -0 "$pid" 2>/dev/null; }
 # The visible windows of the process titled exactly $1.
 windows_named() { xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null; }
 window_named() { found=$(windows_named "$1" | tail -1); [ -n "$found" ]; }
@@ -55,6 +54,13 @@ wait_for 300 pixel_is "$preferences" 250 4 "#064E3B" || fail "the Preferences pa
 sleep 1
 click_at "$preferences" 340 88
 xdotool type --delay 20 "$workspace"
+# The web view hands key presses to the page one at a time but clicks at once: on a busy machine a
+# click can overtake the last keys, so Apply waits until the field holds the whole text.
+field_holds_text() {
+    xdotool mousemove --window "$preferences" 340 88 sleep 0.2 key ctrl+a key ctrl+c
+    [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$workspace" ]
+}
+wait_for 100 field_holds_text || fail "the workspace field does not hold the typed text"
 click_at "$preferences" 242 120
 
 wait_for 100 window_named "Restart required" || fail "Apply did not ask the restart question"

@@ -5,7 +5,9 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -110,13 +112,9 @@ gboolean decline_dialog(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-Outcome run_page(const std::string& label, shell::EmbeddedAssets assets) {
-    Json paths = Json::array();
-    for (const auto& entry : manifest::asset_entries())
-        paths.push_back(std::string(entry.path));
-    std::string probe = kProbe;
-    probe.replace(probe.find("__PATHS__"), 9, paths.dump());
-
+// One window with the label showing the bundle, with the probe script added to its page.
+shell::AppDescription probe_description(const std::string& label, shell::EmbeddedAssets assets,
+                                        const std::string& probe) {
     shell::AppDescription description;
     description.product_name = "probe";
     description.version = "0.4.0";
@@ -130,7 +128,17 @@ Outcome run_page(const std::string& label, shell::EmbeddedAssets assets) {
     description.grants = manifest::grant_table();
     description.page_scripts = shell::platform_page_scripts();
     description.page_scripts.push_back(probe);
+    return description;
+}
 
+Outcome run_page(const std::string& label, shell::EmbeddedAssets assets) {
+    Json paths = Json::array();
+    for (const auto& entry : manifest::asset_entries())
+        paths.push_back(std::string(entry.path));
+    std::string probe = kProbe;
+    probe.replace(probe.find("__PATHS__"), 9, paths.dump());
+
+    auto description = probe_description(label, std::move(assets), probe);
     auto outcome = std::make_shared<Outcome>();
     auto handler = [outcome](shell::CommandRequest& request) {
         if (request.name == "probe_report") {
@@ -231,6 +239,8 @@ TEST(WebView, AHandleOutlivingItsShellDoesNothing) {
     auto created = outcome.handle->create_window(again);
     ASSERT_FALSE(created.ok());
     EXPECT_EQ(created.error(), "the application is closing");
+    EXPECT_FALSE(
+        outcome.handle->show_dialog({"late", "question", shell::DialogKind::Info, "Yes", "No"}));
     outcome.handle->exit(3);
     outcome.handle->restart();
     while (g_main_context_iteration(nullptr, FALSE)) {
@@ -252,6 +262,118 @@ TEST(WebView, RefusesAStyleSheetWithAChangedByte) {
     EXPECT_NE(outcome.report["body_color"], "rgb(1, 2, 3)");
     EXPECT_NE(outcome.report["body_color"], "rgb(9, 2, 3)");
     EXPECT_TRUE(outcome.report["started"].get<bool>());
+}
+
+// Runs the work on the main loop and waits for its result.
+template <typename Work>
+auto on_main_loop(Work work) {
+    using Value = decltype(work());
+    struct Call {
+        Work work;
+        std::promise<Value> done;
+    };
+    auto* call = new Call{std::move(work), {}};
+    auto result = call->done.get_future();
+    g_main_context_invoke(
+        nullptr,
+        [](gpointer data) {
+            auto* call = static_cast<Call*>(data);
+            call->done.set_value(call->work());
+            delete call;
+            return G_SOURCE_REMOVE;
+        },
+        call);
+    return result.get();
+}
+
+// The shown message dialog with the title, or null.
+GtkWidget* dialog_titled(const std::string& title) {
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* item = windows; item; item = item->next)
+        if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) &&
+            gtk_window_get_title(GTK_WINDOW(item->data)) == title)
+            found = GTK_WIDGET(item->data);
+    g_list_free(windows);
+    return found;
+}
+
+bool wait_for_dialog(const std::string& title) {
+    for (int tries = 0; tries < 200; ++tries) {
+        if (on_main_loop([&] { return dialog_titled(title) != nullptr; }))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void answer_dialog(const std::string& title, int response) {
+    on_main_loop([&] {
+        if (GtkWidget* dialog = dialog_titled(title))
+            gtk_dialog_response(GTK_DIALOG(dialog), response);
+        return true;
+    });
+}
+
+constexpr const char* kQuestionsProbe = R"js(
+window.addEventListener('load', async () => {
+  const report = await window.tembraHost.invoke('probe_questions', {});
+  await window.tembraHost.invoke('probe_report', report);
+  await window.tembraHost.window.close();
+});
+)js";
+
+// Two questions asked from two workers, as two update checks do: neither holds the windows, and
+// each answer reaches the worker that asked, whatever the order of answering.
+TEST(WebView, QuestionsFromWorkersBlockNothingAndAreAnsweredEachOnItsOwn) {
+    auto report = std::make_shared<Json>();
+    auto handler = [report](shell::CommandRequest& request) {
+        if (request.name == "probe_report") {
+            *report = request.args;
+            request.responder.resolve(nullptr);
+            return true;
+        }
+        if (request.name != "probe_questions")
+            return false;
+        std::thread([request]() mutable {
+            auto handle = request.handle;
+            auto ask = [handle](const char* title) {
+                return std::async(std::launch::async, [handle, title] {
+                    return handle->show_dialog(
+                        {title, "question", shell::DialogKind::Info, "Yes", "No"});
+                });
+            };
+            Json seen;
+            auto first = ask("First");
+            seen["first_shown"] = wait_for_dialog("First");
+            auto second = ask("Second");
+            seen["second_shown"] = wait_for_dialog("Second");
+            seen["grab_or_modal"] = on_main_loop([] {
+                GtkWidget* dialog = dialog_titled("First");
+                return gtk_grab_get_current() != nullptr ||
+                       (dialog && gtk_window_get_modal(GTK_WINDOW(dialog)));
+            });
+            answer_dialog("First", GTK_RESPONSE_ACCEPT);
+            bool first_in_time =
+                first.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            seen["first_answered_while_second_open"] = first_in_time;
+            answer_dialog("Second", GTK_RESPONSE_DELETE_EVENT);
+            seen["first"] = first.get();
+            seen["second"] = second.get();
+            request.responder.resolve(seen);
+        }).detach();
+        return true;
+    };
+    auto engine = shell::create_gtk_engine();
+    auto ran = engine->run(probe_description("main", fixture(), kQuestionsProbe),
+                           {handler, [](shell::WebView&) {}});
+    ASSERT_TRUE(ran.ok()) << (ran.ok() ? "" : ran.error());
+    EXPECT_EQ(*report, Json({{"first_shown", true},
+                             {"second_shown", true},
+                             {"grab_or_modal", false},
+                             {"first_answered_while_second_open", true},
+                             {"first", true},
+                             {"second", false}}));
 }
 
 }  // namespace

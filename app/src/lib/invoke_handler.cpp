@@ -72,7 +72,9 @@ constexpr std::array COMMANDS{
                                 page_key("value", core::text_from_json),
                                 page_key("default", core::text_from_json));
             }},
-    Command{"restart", Execution::Synchronous,
+    // Asynchronous, so that the worker waits for the user's answer and the main thread goes on
+    // serving every window meanwhile.
+    Command{"restart", Execution::Asynchronous,
             [](shell::CommandRequest& request) {
                 resolve_and_run(request, restart, handle_key("appHandle"));
             }},

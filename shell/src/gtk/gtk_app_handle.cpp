@@ -1,24 +1,17 @@
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include "../process.hpp"
 #include "gtk_shell.hpp"
 #include "main_thread.hpp"
+#include "message_dialog.hpp"
 
 namespace tembra::shell::gtk {
 
 namespace {
-
-GtkMessageType message_type(DialogKind kind) {
-    switch (kind) {
-        case DialogKind::Warning:
-            return GTK_MESSAGE_WARNING;
-        case DialogKind::Error:
-            return GTK_MESSAGE_ERROR;
-        case DialogKind::Info:
-            break;
-    }
-    return GTK_MESSAGE_INFO;
-}
 
 // Every GTK call happens on the main thread; callers elsewhere wait for it there. Command bodies
 // may keep the handle, and call it, after the shell has closed: it then does nothing.
@@ -46,23 +39,21 @@ public:
     }
 
     bool show_dialog(const MessageDialog& dialog) override {
-        bool first = false;
-        // On the main thread gtk_dialog_run spins a loop of its own, so the page stays painted.
-        run_on_main([&] {
-            GtkWidget* widget =
-                gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, message_type(dialog.kind),
-                                       GTK_BUTTONS_NONE, "%s", dialog.message.c_str());
-            gtk_window_set_title(GTK_WINDOW(widget), dialog.title.c_str());
-            if (dialog.second_button)
-                gtk_dialog_add_button(GTK_DIALOG(widget), dialog.second_button->c_str(),
-                                      GTK_RESPONSE_REJECT);
-            gtk_dialog_add_button(GTK_DIALOG(widget), dialog.first_button.c_str(),
-                                  GTK_RESPONSE_ACCEPT);
-            gtk_dialog_set_default_response(GTK_DIALOG(widget), GTK_RESPONSE_ACCEPT);
-            first = gtk_dialog_run(GTK_DIALOG(widget)) == GTK_RESPONSE_ACCEPT;
-            gtk_widget_destroy(widget);
+        // Once the shell has closed nobody can answer: that counts as closing the dialog.
+        if (m_shell.expired())
+            return false;
+        auto answer = std::make_shared<std::promise<bool>>();
+        auto answered = answer->get_future();
+        post_to_main([shell = m_shell, dialog, answer] {
+            if (shell.expired())
+                return answer->set_value(false);
+            open_message_dialog(dialog, [answer](bool first) { answer->set_value(first); });
         });
-        return first;
+        // On the main thread the loop has to go on for the answer to come.
+        if (on_main_thread())
+            while (answered.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                g_main_context_iteration(nullptr, TRUE);
+        return answered.get();
     }
 
     Result<void, std::string> create_window(const WindowSpec& spec) override {

@@ -85,6 +85,11 @@ ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec)
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_shell.context(), "user-content-manager",
                      m_content.get(), "settings", settings.get(), nullptr))));
 
+    // The shell takes drops from other programs, so they never reach the page: a file or link
+    // would be typed into the field under the pointer or loaded in place of the page. Refusing
+    // them (rather than accepting and dropping them) also tells a source offering a move to keep
+    // its file.
+    gtk_drag_dest_unset(GTK_WIDGET(m_web_view.get()));
     g_signal_connect(m_web_view.get(), "context-menu", G_CALLBACK(refuse_context_menu), nullptr);
     g_signal_connect(m_web_view.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(m_web_view.get(), "load-changed", G_CALLBACK(on_load_changed), this);
@@ -163,6 +168,10 @@ void ShellWindow::set_title(const std::string& title) {
 }
 
 void ShellWindow::begin_move() {
+    // The page asks after its own mousedown handler has run, so a short click is often over by
+    // then; a move begun without the button down would follow the pointer until the next press.
+    if (!button_still_down(m_last_press.button))
+        return;
     gtk_window_begin_move_drag(GTK_WINDOW(m_window), static_cast<gint>(m_last_press.button),
                                m_last_press.x_root, m_last_press.y_root, m_last_press.time);
 }
@@ -200,6 +209,18 @@ gboolean ShellWindow::on_message(WebKitUserContentManager*, JSCValue* value,
         g_printerr("command failed: %s\n", error.what());
     }
     return TRUE;
+}
+
+bool ShellWindow::button_still_down(guint button) const {
+    GdkWindow* window = gtk_widget_get_window(m_window);
+    if (!window || button < 1 || button > 5)
+        return false;
+    GdkDevice* pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(m_window)));
+    // Asks the display server, not the events seen so far: the release may still be queued.
+    GdkModifierType state{};
+    gdk_window_get_device_position(window, pointer, nullptr, nullptr, &state);
+    return (state & (GDK_BUTTON1_MASK << (button - 1))) != 0;
 }
 
 std::optional<GdkWindowEdge> ShellWindow::edge_at(double x, double y) const {

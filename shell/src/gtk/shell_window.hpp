@@ -50,13 +50,13 @@ private:
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
 
     std::optional<GdkWindowEdge> edge_at(double x, double y) const;
+    bool button_still_down(guint button) const;
 
     GtkShell& m_shell;
     WindowSpec m_spec;
     GtkWidget* m_window = nullptr;  // owned by GTK's list of top-level windows
     GObjectPtr<WebKitUserContentManager> m_content;
     GObjectPtr<WebKitWebView> m_web_view;
-    bool m_maximized = false;
     // The press that began the page's drag request: GTK needs its button, place and time.
     struct Press {
         guint button = 1;

@@ -32,7 +32,8 @@ std::string read_raw_value(std::string identifier);
 void write_raw_value(std::string identifier, std::string value, std::string default_value);
 std::string current_version(std::shared_ptr<shell::AppHandle> handle);
 void export_to_clipboard(std::shared_ptr<shell::AppHandle> handle, std::string content);
-// Asks whether to restart now. Declined: answers null. Accepted: restarts and never answers.
+// Asks whether to restart now and waits for the answer, on the task runtime. Declined: answers
+// null. Accepted: restarts and never answers.
 void restart(std::shared_ptr<shell::AppHandle> handle, shell::Responder responder);
 
 // The auxiliary windows and the update flow, run on the task runtime.

@@ -8,7 +8,8 @@ namespace tembra::app {
 
 // Matches the request's name exactly against the fourteen commands. Not one of them: returns
 // false and leaves the request untouched. Otherwise returns true and the request is answered:
-// synchronous commands before this returns, the window and update commands later, from a task.
+// synchronous commands before this returns; the window, restart and update commands later, from a
+// task.
 bool invoke_handler(shell::CommandRequest& request);
 
 }  // namespace tembra::app

@@ -47,11 +47,36 @@ struct EmbeddedAssets {
     std::string script_hash;  // "'sha256-...'" of the page's inline module script
 };
 
+// What the build took the page from and the icons it bundles with the installer; kept in the
+// executable, read by nothing at run time.
+struct BundleSettings {
+    std::string frontend_dist;       // relative to the folder of the configuration
+    std::vector<std::string> icons;  // in the bundler's order
+};
+
+struct PackageVersion {
+    std::uint64_t major = 0;
+    std::uint64_t minor = 0;
+    std::uint64_t patch = 0;
+    friend bool operator==(const PackageVersion&, const PackageVersion&) = default;
+};
+
+// Name, version and descriptive texts of the executable's package.
+struct PackageInfo {
+    std::string name;
+    PackageVersion version;
+    std::string authors;
+    std::string description;
+    std::string package_name;  // the back end's package name
+};
+
 struct AppDescription {
     std::string product_name;
     std::string version;
     std::string identifier;
     std::vector<WindowSpec> windows;  // created at start-up
+    BundleSettings bundle;
+    PackageInfo package;
     UpdaterSettings updater;
     WindowIcon icon;
     EmbeddedAssets assets;

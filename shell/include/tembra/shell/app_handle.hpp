@@ -35,8 +35,9 @@ public:
     // Replaces the clipboard's content with the text.
     virtual Result<void, std::string> write_clipboard(const std::string& text) = 0;
 
-    // Shows a native dialog and blocks the calling thread until the user answers. True when the
-    // first button was chosen; closing the dialog counts as the second.
+    // Shows a native dialog, owned by no window, and blocks the calling thread until the user
+    // answers; every window stays usable meanwhile. True when the first button was chosen;
+    // closing the dialog counts as the second.
     virtual bool show_dialog(const MessageDialog& dialog) = 0;
 
     // Builds a window and its web view on the main thread; blocks until it is built. Fails with a
