@@ -26,7 +26,7 @@ wait_for 300 test -d "$HOME/.kelvora/tembra" || fail "the page's start-up comman
 # The close button sits at the right end of the page's title bar (48 x 32 pixels).
 close_page() {
     xdotool mousemove --window "$window" 876 16 click 1 2>/dev/null
-    ! kill -0 "$pid" 2>/dev/null
+    ! alive
 }
 wait_for 100 close_page || fail "closing through the page did not end the process"
 wait "$pid"
