@@ -8,7 +8,11 @@ Usage: command_tests.py DRIVER [unittest arguments]
 
 import json
 import os
+import resource
 import shutil
+import signal
+import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -51,15 +55,43 @@ class Sandbox:
         lines = ["global:"] + [f"  {key}: {json.dumps(value)}" for key, value in values.items()]
         self.preferences_file.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
-    def run(self, *requests, home=True, flags=()):
-        """Sends (name, args) requests; returns the replies and the platform record."""
+    def run(self, *requests, home=True, flags=(), read_only=(), file_size_limit=None,
+            same_pid=False, killed_by=None, timeout=120):
+        """Sends (name, args) requests; returns the replies and the platform record.
+
+        read_only: folders mounted read-only for the run (a bind mount in a private mount
+        namespace, since root ignores permission bits). file_size_limit: bytes any file may grow
+        to, as a full disk would allow; with killed_by=signal.SIGXFSZ the limit kills the driver
+        instead of failing the write, and the run answers nothing. same_pid: the driver gets the
+        same process id in every such run (the first child in a private pid namespace).
+        """
         command = [str(self.driver)]
         if home:
             command += ["--home", str(self.home)]
         command += list(flags)
+        if read_only or same_pid:
+            # Each folder before "--" is remounted read-only; then the driver runs as a child (not
+            # exec'd), so that in a pid namespace it is always process 2.
+            script = ('for p do if [ "$p" = -- ]; then shift; break; fi; '
+                      'mount --bind "$p" "$p" && mount -o remount,bind,ro "$p" || exit 97; '
+                      'shift; done; "$@"; exit $?')
+            namespaces = ["-m"] + (["-p", "-f"] if same_pid else [])
+            command = (["unshare", *namespaces, "sh", "-c", script, "sh"] +
+                       [str(folder) for folder in read_only] + ["--"] + command)
+
+        def limit_file_size():
+            if file_size_limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+                if killed_by is None:
+                    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
         stdin = "".join(json.dumps({"cmd": name, "args": args}) + "\n" for name, args in requests)
         done = subprocess.run(command, input=stdin, capture_output=True, encoding="utf-8",
-                              cwd=self.cwd, timeout=120)
+                              cwd=self.cwd, timeout=timeout, preexec_fn=limit_file_size)
+        if killed_by is not None:
+            if done.returncode not in (-killed_by, 128 + killed_by):
+                raise AssertionError(f"driver was not killed by {killed_by}: {done.returncode}")
+            return [], None
         if done.returncode != 0:
             raise AssertionError(f"driver exited with {done.returncode}:\n{done.stderr}")
         # Not splitlines(): that also breaks at U+2028, which the driver writes unescaped.
@@ -72,11 +104,13 @@ class Sandbox:
         replies, _ = self.run((name, args or {}), **options)
         return replies[0]
 
-    def tree(self, exclude=("bin",)):
-        """Every file and folder below the root with its bytes and modification time."""
+    def tree(self, exclude=("bin",), below=None):
+        """Every file and folder below the root (or below `below`) with its bytes and
+        modification time."""
         snapshot = {}
-        for path in sorted(self.root.rglob("*")):
-            relative = path.relative_to(self.root)
+        top = below or self.root
+        for path in sorted(top.rglob("*")):
+            relative = path.relative_to(top)
             if relative.parts[0] in exclude:
                 continue
             info = path.lstat()
@@ -188,8 +222,9 @@ class WorkspaceTest(unittest.TestCase):
             ("read_hours", {"period": {"name": "a"}}),
             ("write_hours", {"period": {"name": "a"}, "entries": [entry(0, "x")]}),
             ("create_period", {"name": "b"}), home=False)
+        self.assertIn("error", replies.pop(4))
         self.assertEqual(replies, [{"ok": ""}, {"ok": []}, {"ok": []}, {"ok": []},
-                                   {"ok": None}, {"ok": None}])
+                                   {"ok": None}])
         self.assertEqual(list(self.box.tree(exclude=("bin",))), ["cwd", "home"])
 
     def test_stored_location_is_created_and_used(self):
@@ -224,8 +259,9 @@ class WorkspaceTest(unittest.TestCase):
             ("read_hours", {"period": {"name": "a"}}),
             ("write_hours", {"period": {"name": "a"}, "entries": [entry(0, "x")]}),
             ("create_period", {"name": "b"}))
+        self.assertIn("error", replies.pop(4))
         self.assertEqual(replies, [{"ok": ""}, {"ok": []}, {"ok": []}, {"ok": []},
-                                   {"ok": None}, {"ok": None}])
+                                   {"ok": None}])
         self.assertEqual(self.box.tree(), tree_before)
 
     def test_location_written_by_a_command_counts_from_the_next_command(self):
@@ -312,7 +348,8 @@ class WorkspaceTest(unittest.TestCase):
                     ("create_period", {"name": name}),
                     ("write_hours", {"period": {"name": name}, "entries": [entry(0, "x")]}),
                     ("read_hours", {"period": {"name": name}}))
-                self.assertEqual(replies, [{"ok": None}, {"ok": None}, {"ok": []}])
+                self.assertIn("error", replies[1])
+                self.assertEqual([replies[0], replies[2]], [{"ok": None}, {"ok": []}])
                 self.assertEqual(self.box.tree(), tree_before)
 
 
@@ -338,7 +375,9 @@ class PreferenceAndPlatformTest(unittest.TestCase):
             ("read_raw_value", {"identifier": "task_prefix"}),
             ("write_raw_value", {"identifier": "task_prefix", "value": "x", "default": ""}),
             ("workspace_location", {}))
-        self.assertEqual([reply["ok"] for reply in replies], ["", None, str(self.box.workspace)])
+        self.assertEqual(replies[0], {"ok": ""})
+        self.assertIn("error", replies[1])
+        self.assertEqual(replies[2], {"ok": str(self.box.workspace)})
         self.assertEqual(self.box.preferences_file.read_bytes(), b"global: [unclosed\n")
 
     def test_current_version(self):
@@ -382,6 +421,286 @@ class PreferenceAndPlatformTest(unittest.TestCase):
                 self.assertEqual(platform["dialogs"], [question])
                 self.assertEqual(platform["restarts"], restarts)
                 self.assertEqual(platform["exits"], [])
+
+
+HEADER = b"label,spent,bin,date\n"
+ROW = b"kept,2,Dev,2024-03-01T09:00:00Z\n"
+
+
+def write_args(name, *entries):
+    return {"period": {"name": name}, "entries": list(entries) or [entry(0, "new")]}
+
+
+class SavedDataTest(unittest.TestCase):
+    """Nothing the user saved is lost silently: a write that did not happen is a rejection, and
+    no file the user may still mend is replaced."""
+
+    def setUp(self):
+        self.box = Sandbox(self)
+        self.box.workspace.mkdir(parents=True)
+
+    def period(self, name="p"):
+        return self.box.workspace / f"{name}.csv"
+
+    def assert_rejected(self, reply, *parts):
+        self.assertIn("error", reply)
+        for part in parts:
+            self.assertIn(part, reply["error"])
+
+    def test_a_save_that_did_not_write_is_rejected_and_keeps_the_file(self):
+        blocker = self.box.root / "blocker"
+        blocker.write_bytes(b"not a folder")
+        cases = [
+            # (what, name, run options, preferences, parts of the message)
+            ("read-only workspace", "p", {"read_only": [self.box.workspace]}, {},
+             ["Read-only file system"]),
+            ("full disk", "p", {"file_size_limit": 64}, {}, ["File too large"]),
+            ("no workspace", "p", {"home": False}, {}, ["Home directory is empty"]),
+            ("location naming a file", "p", {}, {"workspace_location": str(blocker)},
+             ["Working directory was not created"]),
+            ("refused name", "a/b", {}, {}, ["refused period name"]),
+            ("name too long", "n" * 252, {}, {}, ["File name too long"]),
+        ]
+        for what, name, options, preferences, parts in cases:
+            with self.subTest(what):
+                self.box.store_preferences(**preferences)
+                self.period().write_bytes(HEADER + ROW)
+                before = self.box.tree()
+                many = [entry(i, "x" * 50) for i in range(50)]
+                replies, _ = self.box.run(("write_hours", write_args(name, *many)), **options)
+                self.assert_rejected(replies[0], f"period `{name}`", *parts)
+                # The same entries and the same files; a folder's time may show a temporary file
+                # that came and went.
+                after = self.box.tree()
+                self.assertEqual(sorted(after), sorted(before))
+                self.assertEqual({k: v for k, v in after.items() if v[0] is not None},
+                                 {k: v for k, v in before.items() if v[0] is not None})
+
+    def test_a_preference_that_was_not_written_is_rejected_and_keeps_the_file(self):
+        prefs = self.box.preferences_file
+        cases = [
+            # (what, file content or maker, run options, parts of the message)
+            ("malformed file", b"global: [unclosed\n", {}, ["did not find expected"]),
+            ("not UTF-8", b"global:\n  task_prefix: \xff\n", {}, ["valid UTF-8"]),
+            ("nested too deeply", b"global: " + b"[" * 100_000, {}, ["nested too deeply"]),
+            ("read-only folder", b"global:\n  task_prefix: kept\n",
+             {"read_only": [prefs.parent]}, ["Read-only file system"]),
+            ("full disk", b"global:\n  task_prefix: kept\n", {"file_size_limit": 8},
+             ["File too large"]),
+            ("folder in place of the file", "folder", {}, ["Is a directory"]),
+        ]
+        for what, content, options, parts in cases:
+            with self.subTest(what):
+                shutil.rmtree(prefs.parent, ignore_errors=True)
+                prefs.parent.mkdir()
+                if content == "folder":
+                    prefs.mkdir()
+                else:
+                    prefs.write_bytes(content)
+                before = self.box.tree(exclude=(), below=prefs.parent)
+                replies, _ = self.box.run(
+                    ("write_raw_value", {"identifier": "task_prefix", "value": "lost?",
+                                         "default": ""}),
+                    ("read_raw_value", {"identifier": "task_prefix"}), **options)
+                self.assert_rejected(replies[0], "preference `task_prefix`", *parts)
+                self.assertIn(replies[1]["ok"], ["", "kept"])
+                self.assertTrue(self.box.tree(exclude=(), below=prefs.parent) == before)
+
+    def test_without_a_preferences_folder_nothing_is_written_and_that_is_said(self):
+        (self.box.bin / "preferences").write_bytes(b"a file in the folder's place")
+        replies, _ = self.box.run(
+            ("write_raw_value", {"identifier": "task_prefix", "value": "x", "default": ""}),
+            ("read_raw_value", {"identifier": "task_prefix"}))
+        self.assert_rejected(replies[0], "preference `task_prefix`")
+        self.assertEqual(replies[1], {"ok": ""})
+
+    def test_a_period_file_that_does_not_read_is_never_replaced(self):
+        cases = {
+            "spent too large": HEADER + ROW + b"x,70000,Dev,2024-03-01T09:00:00Z\n",
+            "spent with a fraction": HEADER + ROW + b"x,2.5,Dev,2024-03-01T09:00:00Z\n",
+            "byte-order mark": b"\xef\xbb\xbf" + HEADER + ROW,
+            "not UTF-8": HEADER + ROW + b"\xff,1,Dev,2024-03-01T09:00:00Z\n",
+            "field missing": HEADER + ROW + b"x,1,Dev\n",
+            "column missing": b"label,spent,bin\nkept,2,Dev\n",
+            "date out of range in UTC": HEADER + b"x,1,Dev,+999999-12-31T23:59:59-23:59\n",
+            "date not a date": HEADER + ROW + b"x,1,Dev,yesterday\n",
+        }
+        for what, content in cases.items():
+            with self.subTest(what):
+                self.period().write_bytes(content)
+                replies, _ = self.box.run(
+                    ("read_hours", {"period": {"name": "p"}}),
+                    ("write_hours", write_args("p")),
+                    ("read_hours", {"period": {"name": "p"}}))
+                self.assertEqual(replies[0], {"ok": []})
+                self.assert_rejected(replies[1], "period `p`", "not replaced")
+                self.assertEqual(replies[2], {"ok": []})
+                self.assertEqual(self.period().read_bytes(), content)
+
+    def test_whatever_is_written_reads_back(self):
+        cases = [
+            # (date sent, date read back, or None when the decoder refuses it)
+            ("2024-03-01T09:00:00Z", "2024-03-01T09:00:00Z"),
+            ("2016-12-31T23:59:60Z", "2016-12-31T23:59:60Z"),
+            ("2016-12-31T23:59:60.25+01:00", "2016-12-31T22:59:60.250Z"),
+            ("2016-12-31t23:59:60.000000001z", "2016-12-31T23:59:60.000000001Z"),
+            ("0000-01-01T00:30:00+01:00", "-0001-12-31T23:30:00Z"),
+            ("9999-12-31T23:30:00-01:00", "+10000-01-01T00:30:00Z"),
+            ("+999999-12-31T23:59:59Z", "+999999-12-31T23:59:59Z"),
+            ("-999999-01-01T00:00:00Z", "-999999-01-01T00:00:00Z"),
+            ("+999999-12-31T23:59:59-23:59", None),
+            ("-999999-01-01T00:00:00+00:01", None),
+            ("2016-12-31T23:59:61Z", None),
+        ]
+        for sent, read_back in cases:
+            with self.subTest(sent):
+                replies, _ = self.box.run(
+                    ("write_hours", write_args("p", entry(0, "a", date=sent))),
+                    ("read_hours", {"period": {"name": "p"}}))
+                if read_back is None:
+                    self.assertTrue(replies[0]["error"].startswith(
+                        INVALID.format(key="entries", command="write_hours")), replies[0])
+                    continue
+                self.assertEqual(replies, [{"ok": None}, {"ok": [entry(0, "a", date=read_back)]}])
+        # A leap second typed into the file by hand reads, and a rewrite keeps it.
+        self.period().write_bytes(HEADER + b"a,1,Dev,2016-12-31T23:59:60.5Z\n")
+        replies, _ = self.box.run(("read_hours", {"period": {"name": "p"}}))
+        self.assertEqual(replies, [{"ok": [entry(0, "a", date="2016-12-31T23:59:60.500Z")]}])
+        self.box.run(("write_hours", {"period": {"name": "p"}, "entries": replies[0]["ok"]}))
+        self.assertEqual(self.period().read_bytes(), HEADER + b"a,1,Dev,2016-12-31T23:59:60.500Z\n")
+
+    def test_any_name_whose_file_can_exist_is_saved(self):
+        # 255 bytes is the longest file name; ".csv" takes four of them.
+        for name in ["n" * 240, "n" * 251, "\u00e9" * 125 + "n"]:
+            with self.subTest(length=len(name.encode())):
+                stored = [entry(0, "a")]
+                replies, _ = self.box.run(
+                    ("create_period", {"name": name}),
+                    ("write_hours", write_args(name, *stored)),
+                    ("read_hours", {"period": {"name": name}}),
+                    ("list_periods", {}))
+                self.assertEqual(replies[:3], [{"ok": None}, {"ok": None}, {"ok": stored}])
+                self.assertIn({"name": name}, replies[3]["ok"])
+        for name in ["n" * 252, "\u00e9" * 126]:
+            with self.subTest(length=len(name.encode())):
+                before = self.box.tree()
+                replies, _ = self.box.run(
+                    ("create_period", {"name": name}),
+                    ("write_hours", write_args(name)),
+                    ("read_hours", {"period": {"name": name}}))
+                self.assert_rejected(replies[0], f"period `{name}`", "File name too long")
+                self.assert_rejected(replies[1], f"period `{name}`", "File name too long")
+                self.assertEqual(replies[2], {"ok": []})
+                self.assertEqual(self.box.tree(), before)
+
+    def test_a_rewrite_killed_part_way_leaves_nothing_that_matters(self):
+        self.box.run(("write_hours", write_args("p", entry(0, "kept"))), same_pid=True)
+        os.utime(self.period(), ns=(1_000_000_000, 1_000_000_000))
+        # The file-size limit kills the driver in the middle of writing the temporary file.
+        many = [entry(i, "x" * 50) for i in range(200)]
+        self.box.run(("write_hours", write_args("p", *many)), same_pid=True,
+                     file_size_limit=4096, killed_by=signal.SIGXFSZ)
+        self.assertEqual(self.period().read_bytes(), HEADER + b"kept,1,Dev,2024-03-01T09:00:00Z\n")
+        self.assertGreater(len(list(self.box.workspace.iterdir())), 1, "no leftover to test with")
+        replies, _ = self.box.run(
+            ("list_periods", {}), ("active_period", {}),
+            ("write_hours", write_args("p", entry(0, "later"))),
+            ("read_hours", {"period": {"name": "p"}}), same_pid=True)
+        self.assertEqual(replies, [{"ok": [{"name": "p"}]}, {"ok": [{"name": "p"}]},
+                                   {"ok": None}, {"ok": [entry(0, "later")]}])
+
+    def test_links_and_modes_are_kept(self):
+        elsewhere = self.box.home / "elsewhere"
+        elsewhere.mkdir()
+        real = elsewhere / "real.csv"
+        real.write_bytes(HEADER + ROW)
+        real.chmod(0o600)
+        self.period("linked").symlink_to(os.path.relpath(real, self.box.workspace))
+        chained = elsewhere / "chained.csv"
+        chained.write_bytes(b"")
+        (self.box.workspace / "hop").symlink_to(chained)
+        self.period("chain").symlink_to("hop")
+        self.period("dangling").symlink_to(elsewhere / "created.csv")
+        self.period("plain").write_bytes(HEADER + ROW)
+        self.period("plain").chmod(0o640)
+        replies, _ = self.box.run(*[("write_hours", write_args(name, entry(0, name)))
+                                    for name in ["linked", "chain", "dangling", "plain"]])
+        self.assertEqual(replies, [{"ok": None}] * 4)
+        for name, target, mode in [("linked", real, 0o600), ("chain", chained, 0o644),
+                                   ("dangling", elsewhere / "created.csv", None),
+                                   ("plain", self.period("plain"), 0o640)]:
+            with self.subTest(name):
+                self.assertEqual(target.read_bytes(),
+                                 HEADER + f"{name},1,Dev,2024-03-01T09:00:00Z\n".encode())
+                if target != self.period(name):
+                    self.assertTrue(self.period(name).is_symlink())
+                if mode is not None:
+                    self.assertEqual(stat.S_IMODE(target.stat().st_mode), mode)
+        self.assertTrue((self.box.workspace / "hop").is_symlink())
+        self.assertEqual(sorted(os.listdir(elsewhere)), ["chained.csv", "created.csv", "real.csv"])
+
+        real_preferences = self.box.home / "preferences-real"
+        real_preferences.write_bytes(b"global:\n  task_prefix: old\n")
+        real_preferences.chmod(0o600)
+        self.box.preferences_file.parent.mkdir(exist_ok=True)
+        self.box.preferences_file.symlink_to(real_preferences)
+        replies, _ = self.box.run(
+            ("write_raw_value", {"identifier": "task_prefix", "value": "new", "default": ""}),
+            ("read_raw_value", {"identifier": "task_prefix"}))
+        self.assertEqual(replies, [{"ok": None}, {"ok": "new"}])
+        self.assertTrue(self.box.preferences_file.is_symlink())
+        self.assertIn(b"new", real_preferences.read_bytes())
+        self.assertEqual(stat.S_IMODE(real_preferences.stat().st_mode), 0o600)
+
+    def test_pipes_sockets_and_devices_are_refused_at_once(self):
+        def pipe(path):
+            os.mkfifo(path)
+
+        def unix_socket(path):
+            listener = socket.socket(socket.AF_UNIX)
+            listener.bind(str(path))
+            self.addCleanup(listener.close)
+
+        def device(path):
+            os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 3))  # like /dev/null
+
+        for make in [pipe, unix_socket, device]:
+            with self.subTest(make.__name__):
+                shutil.rmtree(self.box.workspace)
+                self.box.workspace.mkdir()
+                make(self.period())
+                kind = stat.S_IFMT(self.period().lstat().st_mode)
+                replies, _ = self.box.run(
+                    ("read_hours", {"period": {"name": "p"}}),
+                    ("write_hours", write_args("p")),
+                    ("create_period", {"name": "p"}), timeout=30)
+                self.assertEqual(replies[0], {"ok": []})
+                self.assert_rejected(replies[1], "period `p`", "not a regular file")
+                self.assertEqual(replies[2], {"ok": None})
+                self.assertEqual(stat.S_IFMT(self.period().lstat().st_mode), kind)
+
+                prefs = self.box.preferences_file
+                shutil.rmtree(prefs.parent, ignore_errors=True)
+                prefs.parent.mkdir()
+                make(prefs)
+                replies, _ = self.box.run(
+                    ("read_raw_value", {"identifier": "task_prefix"}),
+                    ("write_raw_value", {"identifier": "task_prefix", "value": "x",
+                                         "default": ""}),
+                    ("workspace_location", {}), timeout=30)
+                self.assertEqual(replies[0], {"ok": ""})
+                self.assert_rejected(replies[1], "preference `task_prefix`", "not a regular file")
+                self.assertEqual(replies[2], {"ok": str(self.box.workspace)})
+                self.assertEqual(stat.S_IFMT(prefs.lstat().st_mode), kind)
+
+    def test_preference_writes_in_flight_together_all_land(self):
+        keys = [f"key_{i}" for i in range(30)]
+        replies, _ = self.box.run(
+            *[("write_raw_value", {"identifier": key, "value": key.upper(), "default": ""})
+              for key in keys], flags=["--requests", "together"])
+        self.assertEqual(replies, [{"ok": None}] * len(keys))
+        replies, _ = self.box.run(*[("read_raw_value", {"identifier": key}) for key in keys])
+        self.assertEqual([reply["ok"] for reply in replies], [key.upper() for key in keys])
 
 
 class WindowTest(unittest.TestCase):

@@ -38,6 +38,12 @@ TEST(ParseDateTime, AcceptedForms) {
         {"2000-01-01T00:00:00+00:30", 946684800 - 1800, 0},
         {"-0001-01-01T00:00:00Z", -62167219200 - 365 * day, 0},
         {"+10000-01-01T00:00:00Z", 253402300800, 0},
+        {"+999999-12-31T23:59:59Z", 31494784780799, 0},
+        {"-999999-01-01T00:00:00Z", -31619087596800, 0},
+        // A leap second is the second after :59, kept in the nanoseconds.
+        {"2016-12-31T23:59:60Z", 1483228799, 1000000000},
+        {"2016-12-31T23:59:60.5Z", 1483228799, 1500000000},
+        {"2017-01-01T00:59:60.000000001+01:00", 1483228799, 1000000001},
     };
     for (const auto& c : cases) {
         auto parsed = parse_date_time(c.text);
@@ -76,7 +82,11 @@ TEST(ParseDateTime, RefusedForms) {
         {"2024-03-32T10:20:30Z", "input is out of range"},
         {"2024-03-05T24:00:00Z", "input is out of range"},
         {"2024-03-05T10:60:00Z", "input is out of range"},
-        {"2024-03-05T10:20:60Z", "input is out of range"},
+        {"2024-03-05T10:20:61Z", "input is out of range"},
+        // Valid text whose UTC year would need a seventh digit.
+        {"+999999-12-31T23:59:59-23:59", "input is out of range"},
+        {"+999999-12-31T23:59:60-00:01", "input is out of range"},
+        {"-999999-01-01T00:00:00+00:01", "input is out of range"},
         {"2024-03-05T10:20:30+24:00", "input is out of range"},
         {"2024-03-05T10:20:30+01:60", "input is out of range"},
         {"2023-02-29T10:20:30Z", "no possible date and time matching input"},
@@ -105,9 +115,26 @@ TEST(FormatDateTime, FractionDigitsAndYears) {
         {DateTime::from_unix(-62167219200, 0), "0000-01-01T00:00:00Z"},
         {DateTime::from_unix(-62167219200 - 365 * day, 0), "-0001-01-01T00:00:00Z"},
         {DateTime::from_unix(253402300800, 0), "+10000-01-01T00:00:00Z"},
+        {DateTime::from_unix(31494784780799, 0), "+999999-12-31T23:59:59Z"},
+        {DateTime::from_unix(1483228799, 1000000000), "2016-12-31T23:59:60Z"},
+        {DateTime::from_unix(1483228799, 1250000000), "2016-12-31T23:59:60.250Z"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(format_date_time(c.time), c.text);
+    }
+}
+
+TEST(FormatDateTime, TheEdgesOfTheRangeAndLeapSecondsReadBack) {
+    const DateTime times[] = {
+        DateTime::from_unix(31494784780799, 1999999999),
+        DateTime::from_unix(-31619087596800, 0),
+        DateTime::from_unix(1483228799, 1000000000),
+        DateTime::from_unix(-1, 1000000001),
+    };
+    for (const auto& time : times) {
+        auto parsed = parse_date_time(format_date_time(time));
+        ASSERT_TRUE(parsed) << format_date_time(time);
+        EXPECT_EQ(parsed.value(), time) << format_date_time(time);
     }
 }
 

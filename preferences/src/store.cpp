@@ -1,11 +1,10 @@
 #include "tembra/preferences/store.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <mutex>
+#include <system_error>
 
 #include "tembra/core/atomic_file.hpp"
+#include "tembra/core/regular_file.hpp"
 #include "tembra/core/workspace.hpp"
 #include "utf8.hpp"
 #include "yaml_reader.hpp"
@@ -23,38 +22,18 @@ struct LoadFailure {
     std::string message;
 };
 
-LoadFailure file_system_failure(int error) {
-    auto kind = error == ENOENT ? LoadFailure::Kind::MissingFile : LoadFailure::Kind::Unusable;
-    return {kind, core::describe_file_system_error(std::error_code(error, std::system_category()))};
-}
-
 Result<std::string, LoadFailure> read_text(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return fail(file_system_failure(errno));
+    auto text = core::read_regular_file(path);
+    if (!text) {
+        auto kind = text.error() == std::errc::no_such_file_or_directory
+                        ? LoadFailure::Kind::MissingFile
+                        : LoadFailure::Kind::Unusable;
+        return fail(LoadFailure{kind, core::describe_file_system_error(text.error())});
     }
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            auto failure = file_system_failure(errno);
-            ::close(fd);
-            return fail(std::move(failure));
-        }
-        if (count == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(count));
-    }
-    ::close(fd);
-    if (!is_valid_utf8(text)) {
+    if (!is_valid_utf8(text.value())) {
         return fail(LoadFailure{LoadFailure::Kind::Unusable, "stream did not contain valid UTF-8"});
     }
-    return text;
+    return std::move(text).value();
 }
 
 Result<StoredPreferences, LoadFailure> load(const std::optional<std::filesystem::path>& folder) {
@@ -121,6 +100,10 @@ Result<void, std::string> write_stored_value(const std::optional<std::filesystem
     if (!file) {
         return fail(file.error().message());
     }
+    // Each write reads the file, changes one value and rewrites it whole: two of them overlapping
+    // in this process would lose one value. Other running copies are not coordinated.
+    static std::mutex one_write_at_a_time;
+    std::lock_guard lock(one_write_at_a_time);
     StoredPreferences stored;
     if (auto loaded = load(folder)) {
         stored = std::move(loaded).value();

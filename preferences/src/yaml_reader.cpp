@@ -12,6 +12,9 @@ namespace {
 constexpr std::string_view EOF_MESSAGE = "EOF while parsing a value";
 constexpr std::string_view MANY_DOCUMENTS_MESSAGE =
     "deserializing from YAML containing more than one document is not supported";
+// The file needs two levels. Refusing at the limit keeps a hostile file cheap: the YAML library's
+// scanner does work in proportion to the open levels for every token it reads.
+constexpr std::size_t MAX_DEPTH = 64;
 
 // Where reading stopped, as a line and column when the reader knows them, else as a position.
 std::string describe_mark(const yaml_mark_t& mark) {
@@ -90,6 +93,9 @@ public:
                 }
                 case YAML_SEQUENCE_START_EVENT:
                 case YAML_MAPPING_START_EVENT: {
+                    if (open.size() == MAX_DEPTH) {
+                        return fail("nested too deeply" + describe_mark(event.start_mark));
+                    }
                     auto kind = event.type == YAML_SEQUENCE_START_EVENT ? Node::Kind::Sequence
                                                                         : Node::Kind::Mapping;
                     auto anchor = kind == Node::Kind::Sequence ? event.data.sequence_start.anchor

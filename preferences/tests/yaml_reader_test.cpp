@@ -104,6 +104,29 @@ TEST(ParseStoredPreferences, RefusesWithTheReadersMessage) {
     }
 }
 
+TEST(ParseStoredPreferences, DeepNestingIsRefused) {
+    std::string block = "global: {}\nother:\n";
+    for (int level = 1; level <= 100; ++level) {
+        block += std::string(2 * level, ' ') + "- x\n" + std::string(2 * level, ' ') + "-\n";
+    }
+    const std::string documents[] = {
+        "global: " + std::string(100000, '['),
+        "other: " + std::string(5000, '{') + std::string(5000, '}') + "\nglobal: {}\n",
+        block,
+    };
+    for (const auto& document : documents) {
+        auto parsed = parse_stored_preferences(document);
+        ASSERT_FALSE(parsed) << document.substr(0, 40);
+        EXPECT_EQ(parsed.error().message.rfind("nested too deeply at line ", 0), 0u)
+            << parsed.error().message;
+    }
+    // Nesting that a hand-written file might hold under another key still reads.
+    auto parsed = parse_stored_preferences("other: " + std::string(40, '[') + std::string(40, ']') +
+                                           "\nglobal: {a: b}\n");
+    ASSERT_TRUE(parsed) << parsed.error().message;
+    EXPECT_EQ(parsed.value().global, (Map{{"a", "b"}}));
+}
+
 TEST(ParseStoredPreferences, SelfReferenceIsAnUnknownAnchor) {
     auto parsed = parse_stored_preferences("global: &loop {a: *loop}\n");
     ASSERT_FALSE(parsed);

@@ -6,6 +6,24 @@ namespace tembra::shell {
 
 namespace {
 
+// The page's messages are a few levels deep; copying or writing out a value walks it recursively,
+// so a deeper one could run the stack out.
+constexpr int MAX_MESSAGE_DEPTH = 64;
+
+// Parses the message, or marks it too deep. Values below the limit are dropped as the parser meets
+// them, so the parsed value itself never grows deep.
+Json parse_message(std::string_view message, bool& too_deep) {
+    too_deep = false;
+    auto within_limit = [&too_deep](int depth, Json::parse_event_t event, Json&) {
+        const bool opens =
+            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= MAX_MESSAGE_DEPTH)
+            too_deep = true;
+        return !too_deep;
+    };
+    return Json::parse(message, within_limit, false);
+}
+
 std::string not_found(const std::string& name) {
     return "command " + name + " not found";
 }
@@ -30,7 +48,12 @@ bool is_external_link(std::string_view uri) {
 }
 
 void Bridge::dispatch(std::string_view message, WindowPort& window, Responder responder) const {
-    Json parsed = Json::parse(message, nullptr, false);
+    bool too_deep = false;
+    Json parsed = parse_message(message, too_deep);
+    if (too_deep) {
+        responder.reject("the message from the page is nested too deeply");
+        return;
+    }
     if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("name") ||
         !parsed["name"].is_string()) {
         responder.reject("malformed message from the page");

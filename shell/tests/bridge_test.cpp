@@ -134,6 +134,24 @@ TEST_F(BridgeTest, DragRegionLeavesWindowsThatCannotMaximize) {
     EXPECT_TRUE(about.calls.empty());
 }
 
+TEST_F(BridgeTest, RejectsMessagesNestedTooDeeply) {
+    FakeWindow window("main");
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string messages[] = {
+        R"({"kind":"app","name":"echo","args":{"entries":)" + deep + "}}",
+        R"({"kind":"app","name":"echo","args":{},"extra":)" + deep + "}",
+    };
+    for (const auto& message : messages) {
+        auto reply = send(message, window);
+        EXPECT_EQ(reply.error(), "the message from the page is nested too deeply");
+    }
+    EXPECT_TRUE(m_seen.empty());
+    // What the page really sends is a few levels deep.
+    auto reply = send(
+        R"({"kind":"app","name":"echo","args":{"a":[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]}})", window);
+    ASSERT_TRUE(reply.value && reply.value->ok()) << reply.error();
+}
+
 TEST(ExternalLinks, OnlyWebAndMailLinksLeave) {
     EXPECT_TRUE(is_external_link("http://a"));
     EXPECT_TRUE(is_external_link("https://a"));

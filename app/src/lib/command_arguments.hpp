@@ -97,8 +97,29 @@ shell::Json reply_json(const T& value) {
     return core::to_json(value);
 }
 
-// Bodies that answer for themselves take the responder last; the others return their reply, or
-// nothing for a null reply.
+template <typename T>
+struct IsResult : std::false_type {};
+template <typename T>
+struct IsResult<Result<T, std::string>> : std::true_type {};
+
+// A body's result as the answer: null for nothing, a rejection with the message for a failure.
+template <typename Reply>
+void answer(shell::Responder& responder, Reply reply) {
+    if constexpr (IsResult<Reply>::value) {
+        if (!reply) {
+            responder.reject(std::move(reply).error());
+        } else if constexpr (std::is_void_v<typename Reply::value_type>) {
+            responder.resolve(nullptr);
+        } else {
+            responder.resolve(reply_json(std::move(reply).value()));
+        }
+    } else {
+        responder.resolve(reply_json(std::move(reply)));
+    }
+}
+
+// Bodies that answer for themselves take the responder last; the others return their reply,
+// nothing for a null reply, or a Result whose failure rejects the call.
 template <typename Body, typename... Values>
 void run_body(shell::Responder& responder, Body& body, Values&&... values) {
     if constexpr (std::is_invocable_v<Body&, Values..., shell::Responder>) {
@@ -107,7 +128,7 @@ void run_body(shell::Responder& responder, Body& body, Values&&... values) {
         body(std::forward<Values>(values)...);
         responder.resolve(nullptr);
     } else {
-        responder.resolve(reply_json(body(std::forward<Values>(values)...)));
+        answer(responder, body(std::forward<Values>(values)...));
     }
 }
 

@@ -11,11 +11,18 @@ std::string read_raw_value(std::string identifier) {
     return preferences::read_stored_value(folder, identifier).value_or(std::string());
 }
 
-void write_raw_value(std::string identifier, std::string value, std::string default_value) {
+Result<void, std::string> write_raw_value(std::string identifier, std::string value,
+                                          std::string default_value) {
+    const auto not_saved = [&](std::string_view reason) {
+        return "preference `" + identifier + "` was not saved: " + std::string(reason);
+    };
     const auto folder = preferences::preferences_dir();
     if (!folder)
-        return;
-    (void)preferences::write_stored_value(folder, identifier, value, default_value);
+        return fail(not_saved("the folder \"preferences\" beside the executable is unavailable"));
+    auto written = preferences::write_stored_value(folder, identifier, value, default_value);
+    if (!written)
+        return fail(not_saved(written.error()));
+    return success;
 }
 
 }  // namespace tembra::app

@@ -5,6 +5,15 @@
 
 namespace tembra::app {
 
+namespace {
+
+// The rejection of a save that wrote nothing, naming the period and why.
+std::string not_saved(const core::Period& period, std::string_view reason) {
+    return "period `" + period.name + "` was not saved: " + std::string(reason);
+}
+
+}  // namespace
+
 // Storage refuses names holding "/", "\" or ":", so none of these reaches outside the folder.
 
 std::vector<core::TaskEntry> read_hours(std::shared_ptr<shell::AppHandle> handle,
@@ -13,46 +22,54 @@ std::vector<core::TaskEntry> read_hours(std::shared_ptr<shell::AppHandle> handle
     if (!folder)
         return {};
     // A malformed row anywhere discards the whole file's entries.
-    return core::read_entries(folder, period.name).value_or({});
+    return core::read_entries(folder.value(), period.name).value_or({});
 }
 
-void write_hours(std::shared_ptr<shell::AppHandle> handle, core::Period period,
-                 std::vector<core::TaskEntry> entries) {
+Result<void, std::string> write_hours(std::shared_ptr<shell::AppHandle> handle, core::Period period,
+                                      std::vector<core::TaskEntry> entries) {
     const auto folder = resolve_workspace_folder(*handle);
     if (!folder)
-        return;
-    (void)core::write_entries(folder, period.name, std::move(entries));
+        return fail(not_saved(period, folder.error().message()));
+    auto written = core::write_entries(folder.value(), period.name, std::move(entries));
+    if (!written)
+        return fail(not_saved(period, written.error().message()));
+    return success;
 }
 
 std::vector<core::Period> list_periods(std::shared_ptr<shell::AppHandle> handle) {
     const auto folder = resolve_workspace_folder(*handle);
     if (!folder)
         return {};
-    return core::find_periods(folder);
+    return core::find_periods(folder.value());
 }
 
 std::vector<core::Period> active_period(std::shared_ptr<shell::AppHandle> handle) {
     const auto folder = resolve_workspace_folder(*handle);
     if (!folder)
         return {};
-    auto latest = core::latest_period(folder);
+    auto latest = core::latest_period(folder.value());
     if (!latest)
         return {};
     return {std::move(*latest)};
 }
 
-void create_period(std::shared_ptr<shell::AppHandle> handle, std::string name) {
+Result<void, std::string> create_period(std::shared_ptr<shell::AppHandle> handle,
+                                        std::string name) {
     const auto folder = resolve_workspace_folder(*handle);
     if (!folder)
-        return;
-    (void)core::create_period_file(folder, name);
+        return success;
+    auto created = core::create_period_file(folder.value(), name);
+    // Only a name that no file can have is worth telling the page; other failures stay quiet.
+    if (!created && created.error().kind() == core::PeriodFileError::Kind::NameTooLong)
+        return fail("period `" + name + "` cannot be created: " + created.error().message());
+    return success;
 }
 
 std::string workspace_location(std::shared_ptr<shell::AppHandle> handle) {
     const auto folder = resolve_workspace_folder(*handle);
     if (!folder)
         return {};
-    return folder->string();
+    return folder.value().string();
 }
 
 }  // namespace tembra::app

@@ -17,7 +17,8 @@ std::optional<std::filesystem::path> default_workspace(const shell::AppHandle& h
 
 }  // namespace
 
-std::optional<std::filesystem::path> resolve_workspace_folder(const shell::AppHandle& handle) {
+Result<std::filesystem::path, core::StorageError> resolve_workspace_folder(
+    const shell::AppHandle& handle) {
     // Read afresh on every command, so a changed preference counts from the next command on. The
     // stored text is taken as it is: a relative path is relative to the current folder.
     std::optional<std::filesystem::path> candidate;
@@ -26,10 +27,7 @@ std::optional<std::filesystem::path> resolve_workspace_folder(const shell::AppHa
     else
         candidate = default_workspace(handle);
 
-    auto folder = core::ensure_directory(std::move(candidate));
-    if (!folder)
-        return std::nullopt;
-    return std::move(folder).value();
+    return core::ensure_directory(std::move(candidate));
 }
 
 }  // namespace tembra::app

@@ -1,16 +1,18 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 
+#include "tembra/core/result.hpp"
+#include "tembra/core/storage_error.hpp"
 #include "tembra/shell/app_handle.hpp"
 
 namespace tembra::app {
 
 // The workspace folder for one command, created with its missing parents: the configured
 // `workspace_location` when it is set and not empty, else ".kelvora/tembra" in the profile folder.
-// Absent when neither exists or the folder cannot be created; a configured folder that cannot be
+// Fails when neither exists or the folder cannot be created; a configured folder that cannot be
 // created is not replaced by the default.
-std::optional<std::filesystem::path> resolve_workspace_folder(const shell::AppHandle& handle);
+Result<std::filesystem::path, core::StorageError> resolve_workspace_folder(
+    const shell::AppHandle& handle);
 
 }  // namespace tembra::app

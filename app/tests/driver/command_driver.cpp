@@ -4,7 +4,8 @@
 //
 // Flags: --home DIR (the profile folder; without it there is none), --version TEXT,
 // --dialog first|second|closed (repeatable: answers for the dialogs, in order),
-// --clipboard held, --open-window LABEL (repeatable).
+// --clipboard held, --open-window LABEL (repeatable), --requests together (every request on a
+// thread of its own, all started at once; the replies still print in request order).
 //
 // The preferences folder is found beside the executable, so tests run a copy of this program
 // from a temporary folder.
@@ -12,11 +13,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <iostream>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -138,6 +141,7 @@ struct Options {
     std::vector<tembra::shell::DialogAnswer> answers;
     tembra::shell::ClipboardAccess clipboard = tembra::shell::ClipboardAccess::Available;
     std::vector<std::string> open_windows;
+    bool together = false;
 };
 
 std::optional<Options> parse_options(int argc, char** argv) {
@@ -159,6 +163,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
             options.clipboard = tembra::shell::ClipboardAccess::Held;
         } else if (flag == "--open-window") {
             options.open_windows.push_back(value);
+        } else if (flag == "--requests" && value == "together") {
+            options.together = true;
         } else {
             return std::nullopt;
         }
@@ -175,7 +181,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << "usage: " << argv[0]
                   << " [--home DIR] [--version TEXT] [--dialog first|second|closed]..."
-                     " [--clipboard held] [--open-window LABEL]...\n";
+                     " [--clipboard held] [--open-window LABEL]... [--requests together]\n";
         return 2;
     }
     auto handle = std::make_shared<tembra::shell::HeadlessAppHandle>(
@@ -185,11 +191,29 @@ int main(int argc, char** argv) {
     for (const auto& label : options->open_windows)
         handle->open_window(label);
 
-    std::string line;
-    while (std::getline(std::cin, line)) {
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(std::cin, line);) {
         if (line.empty())
             continue;
-        std::cout << dump(run_line(line, handle)) << std::endl;
+        if (!options->together)
+            std::cout << dump(run_line(line, handle)) << std::endl;
+        else
+            lines.push_back(std::move(line));
+    }
+    if (options->together) {
+        std::vector<Json> replies(lines.size());
+        std::latch start(static_cast<std::ptrdiff_t>(lines.size()));
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                replies[i] = run_line(lines[i], handle);
+            });
+        }
+        for (auto& thread : threads)
+            thread.join();
+        for (const auto& reply : replies)
+            std::cout << dump(reply) << std::endl;
     }
     std::cout << dump({{"platform", platform_json(handle->record())}}) << std::endl;
     return 0;

@@ -1,7 +1,6 @@
 #include "tembra/core/period_file.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "tembra/core/atomic_file.hpp"
 #include "tembra/core/period_csv.hpp"
+#include "tembra/core/regular_file.hpp"
 #include "tembra/core/workspace.hpp"
 
 namespace tembra::core {
@@ -17,9 +17,34 @@ namespace tembra::core {
 namespace {
 
 PeriodFileError file_system_error(std::string_view step, const std::filesystem::path& file,
+                                  const std::error_code& error) {
+    auto message = std::string(step) + " " + file.string() + ": " + error.message();
+    if (error == std::errc::filename_too_long) {
+        return PeriodFileError::name_too_long(std::move(message));
+    }
+    return PeriodFileError::file_system(std::move(message));
+}
+
+PeriodFileError file_system_error(std::string_view step, const std::filesystem::path& file,
                                   int error) {
-    return PeriodFileError::file_system(std::string(step) + " " + file.string() + ": " +
-                                        std::generic_category().message(error));
+    return file_system_error(step, file, std::error_code(error, std::generic_category()));
+}
+
+// A file that does not read as a period holds rows that the user can still mend by hand, so it is
+// never replaced; a missing file is simply new.
+Result<void, PeriodFileError> check_replaceable(const std::filesystem::path& file) {
+    auto text = read_regular_file(file);
+    if (!text) {
+        if (text.error() == std::errc::no_such_file_or_directory) {
+            return success;
+        }
+        return fail(file_system_error("read", file, text.error()));
+    }
+    if (auto entries = read_period_csv(text.value()); !entries) {
+        return fail(PeriodFileError::format(
+            file.string() + " does not read as a period and is not replaced: " + entries.error()));
+    }
+    return success;
 }
 
 // The checked path of a period's file.
@@ -33,56 +58,6 @@ Result<std::filesystem::path, PeriodFileError> checked_period_file(
         return fail(PeriodFileError::storage(std::move(file).error()));
     }
     return std::move(file).value();
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-Result<std::string, PeriodFileError> read_whole_file(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return fail(file_system_error("open", file, errno));
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return fail(file_system_error("stat", file, errno));
-    }
-    std::string text;
-    // The size is only a hint: the file may grow or shrink while it is read.
-    text.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1);
-    std::size_t length = 0;
-    while (true) {
-        if (length == text.size()) {
-            text.resize(text.size() * 2);
-        }
-        const ssize_t got = ::read(fd.get(), text.data() + length, text.size() - length);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(file_system_error("read", file, errno));
-        }
-        if (got == 0) {
-            break;
-        }
-        length += static_cast<std::size_t>(got);
-    }
-    text.resize(length);
-    return text;
 }
 
 }  // namespace
@@ -107,6 +82,9 @@ Result<void, PeriodFileError> write_entries(const std::optional<std::filesystem:
     if (!file) {
         return file.failure();
     }
+    if (auto replaceable = check_replaceable(file.value()); !replaceable) {
+        return replaceable;
+    }
     const auto by_index = [](const TaskEntry& a, const TaskEntry& b) { return a.index < b.index; };
     // The page sends its rows in order; moving 65,536 entries through a merge would cost more
     // than writing them.
@@ -127,10 +105,14 @@ Result<void, PeriodFileError> create_period_file(const std::optional<std::filesy
         return file.failure();
     }
     // O_EXCL leaves whatever already has the name (a file, a folder, a link) untouched.
-    FileDescriptor fd(::open(file.value().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0 && errno != EEXIST) {
+    const int fd = ::open(file.value().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            return success;
+        }
         return fail(file_system_error("create", file.value(), errno));
     }
+    ::close(fd);
     return success;
 }
 
@@ -140,9 +122,9 @@ Result<std::vector<TaskEntry>, PeriodFileError> read_entries(
     if (!file) {
         return file.failure();
     }
-    auto text = read_whole_file(file.value());
+    auto text = read_regular_file(file.value());
     if (!text) {
-        return text.failure();
+        return fail(file_system_error("read", file.value(), text.error()));
     }
     auto entries = read_period_csv(text.value());
     if (!entries) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "../storage/utf8.hpp"
+#include "tembra/core/atomic_file.hpp"
 #include "tembra/core/workspace.hpp"
 
 namespace tembra::core {
@@ -92,17 +93,21 @@ std::optional<Period> latest_period(const std::optional<std::filesystem::path>& 
     if (!files || files.value().empty()) {
         return std::nullopt;
     }
-    // Any kind of entry may be the newest; ties go to the one listed last.
+    // Any kind of entry may be the newest, except what a killed rewrite left behind; ties go to
+    // the one listed last.
     const std::filesystem::path* newest = nullptr;
     std::pair<std::int64_t, long> newest_time{};
     for (const auto& file : files.value()) {
+        if (is_rewrite_leftover(file.filename().string())) {
+            continue;
+        }
         const auto time = modification_time(file);
         if (newest == nullptr || time >= newest_time) {
             newest = &file;
             newest_time = time;
         }
     }
-    if (!is_period_file(*newest)) {
+    if (newest == nullptr || !is_period_file(*newest)) {
         return std::nullopt;
     }
     return period_from_path(*newest);

@@ -1,26 +1,94 @@
 #include "tembra/core/atomic_file.hpp"
 
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <system_error>
+
+#include "tembra/core/regular_file.hpp"
 
 namespace tembra::core {
 
 namespace {
 
+constexpr std::string_view LEFTOVER_PREFIX = ".tembra-";
+constexpr std::string_view LEFTOVER_SUFFIX = ".tmp";
+constexpr std::size_t LEFTOVER_DIGITS = 16;
+
 std::string describe_errno(const char* step, int error) {
     return std::string(step) + ": " + std::generic_category().message(error);
 }
 
-std::filesystem::path temporary_path_for(const std::filesystem::path& file) {
-    // The counter keeps two writers of one process apart; the pid keeps processes apart.
-    static std::atomic<unsigned long> counter{0};
-    auto name = file.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                std::to_string(counter.fetch_add(1)) + ".tmp";
-    return file.parent_path() / name;
+std::string describe(const char* step, const std::error_code& error) {
+    return std::string(step) + ": " + error.message();
+}
+
+// A name nobody else is likely to pick: random where the system gives randomness, else mixed from
+// the clock, the pid and a counter. A clash is retried, so a stray leftover never blocks a save.
+std::string temporary_name() {
+    std::uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != sizeof value) {
+        static std::atomic<std::uint64_t> counter{0};
+        value = static_cast<std::uint64_t>(
+                    std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
+    }
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string name(LEFTOVER_PREFIX);
+    for (std::size_t i = 0; i < LEFTOVER_DIGITS; ++i) {
+        name += HEX[(value >> (4 * i)) & 0xF];
+    }
+    return name.append(LEFTOVER_SUFFIX);
+}
+
+// The file a chain of links ends at (the path itself when it is no link, or names nothing yet).
+Result<std::filesystem::path, std::string> final_target(std::filesystem::path file) {
+    // The limit of the system's own resolution (ELOOP).
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0) {
+            if (errno == ENOENT) {
+                return file;
+            }
+            return fail(describe_errno("stat", errno));
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            return file;
+        }
+        std::error_code error;
+        auto target = std::filesystem::read_symlink(file, error);
+        if (error) {
+            return fail(describe("readlink", error));
+        }
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return fail(describe_errno("stat", ELOOP));
+}
+
+// The permission bits to give the new file: the old file's, or none to keep (a new file gets the
+// usual 0666 less the umask). Refuses what is not a regular file.
+Result<std::optional<mode_t>, std::string> kept_mode(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return std::optional<mode_t>();
+        }
+        return fail(describe_errno("stat", errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return fail(describe_errno("open", EISDIR));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return fail(describe("open", not_a_regular_file()));
+    }
+    return std::optional<mode_t>(info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
 }
 
 Result<void, std::string> write_all(int fd, std::string_view contents) {
@@ -47,14 +115,45 @@ void sync_folder(const std::filesystem::path& folder) {
     }
 }
 
+struct Temporary {
+    std::filesystem::path path;
+    int fd;
+};
+
+Result<Temporary, std::string> create_temporary(const std::filesystem::path& folder) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+        auto path = folder / temporary_name();
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            return Temporary{std::move(path), fd};
+        }
+        error = errno;
+    }
+    return fail(describe_errno("open", error));
+}
+
 }  // namespace
 
 Result<void, std::string> write_file_atomically(const std::filesystem::path& file,
                                                 std::string_view contents) {
-    auto temporary = temporary_path_for(file);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return fail(describe_errno("open", errno));
+    auto target = final_target(file);
+    if (!target) {
+        return target.failure();
+    }
+    auto mode = kept_mode(target.value());
+    if (!mode) {
+        return mode.failure();
+    }
+    const auto folder = target.value().parent_path();
+    auto temporary = create_temporary(folder);
+    if (!temporary) {
+        return temporary.failure();
+    }
+    const auto& [path, fd] = temporary.value();
+    // A file system without permission bits refuses this; the contents matter more.
+    if (mode.value()) {
+        (void)::fchmod(fd, *mode.value());
     }
     auto written = write_all(fd, contents);
     if (written && ::fsync(fd) != 0) {
@@ -63,15 +162,24 @@ Result<void, std::string> write_file_atomically(const std::filesystem::path& fil
     if (::close(fd) != 0 && written) {
         written = fail(describe_errno("close", errno));
     }
-    if (written && ::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (written && ::rename(path.c_str(), target.value().c_str()) != 0) {
         written = fail(describe_errno("rename", errno));
     }
     if (!written) {
-        ::unlink(temporary.c_str());
+        ::unlink(path.c_str());
         return written;
     }
-    sync_folder(file.parent_path());
+    sync_folder(folder);
     return success;
+}
+
+bool is_rewrite_leftover(std::string_view file_name) {
+    if (file_name.size() != LEFTOVER_PREFIX.size() + LEFTOVER_DIGITS + LEFTOVER_SUFFIX.size() ||
+        !file_name.starts_with(LEFTOVER_PREFIX) || !file_name.ends_with(LEFTOVER_SUFFIX)) {
+        return false;
+    }
+    const auto digits = file_name.substr(LEFTOVER_PREFIX.size(), LEFTOVER_DIGITS);
+    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 }  // namespace tembra::core

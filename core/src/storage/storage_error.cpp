@@ -3,6 +3,10 @@
 namespace tembra::core {
 
 std::string describe_file_system_error(const std::error_code& error) {
+    // Only the system's own errors have a number worth showing.
+    if (error.category() != std::system_category() && error.category() != std::generic_category()) {
+        return error.message();
+    }
     return error.message() + " (os error " + std::to_string(error.value()) + ")";
 }
 

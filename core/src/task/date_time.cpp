@@ -7,6 +7,9 @@ namespace tembra::core {
 namespace {
 
 constexpr std::int64_t seconds_per_day = 86400;
+constexpr std::uint32_t nanoseconds_per_second = 1000000000;
+// The year field holds at most six digits after its sign.
+constexpr std::int64_t max_year = 999999;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
 constexpr std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day) {
@@ -39,6 +42,10 @@ constexpr CivilDate civil_from_days(std::int64_t days) {
     const std::int64_t year = static_cast<std::int64_t>(year_of_era) + era * 400;
     return {year + (month <= 2 ? 1 : 0), month, day};
 }
+
+// The instants whose UTC year the year field can hold.
+constexpr std::int64_t earliest_seconds = days_from_civil(-max_year, 1, 1) * seconds_per_day;
+constexpr std::int64_t latest_seconds = days_from_civil(max_year + 1, 1, 1) * seconds_per_day - 1;
 
 static_assert(days_from_civil(1970, 1, 1) == 0);
 static_assert(days_from_civil(2000, 3, 1) == 11017);
@@ -130,7 +137,7 @@ Result<void, DateTimeError> check_range(unsigned value, unsigned low, unsigned h
 }
 
 // A year of four digits, or a sign and four to six digits as the writer gives years outside
-// 0 to 9999.
+// 0 to 9999 (up to max_year).
 Result<std::int64_t, DateTimeError> scan_year(Scanner& scanner) {
     if (scanner.at_end()) {
         return fail(DateTimeError::TooShort);
@@ -254,8 +261,10 @@ char* write_date_time(char* out, DateTime time, Precision precision) {
         return out;
     }
     *out++ = ':';
-    out = write_digits(out, second_of_day % 60, 2);
-    const std::uint32_t nanoseconds = time.nanoseconds();
+    // A leap second is written as second 60 of its minute.
+    const bool leap = time.nanoseconds() >= nanoseconds_per_second;
+    out = write_digits(out, leap ? 60 : second_of_day % 60, 2);
+    const std::uint32_t nanoseconds = time.nanoseconds() - (leap ? nanoseconds_per_second : 0);
     if (nanoseconds != 0) {
         *out++ = '.';
         if (nanoseconds % 1000000 == 0) {
@@ -322,13 +331,17 @@ Result<DateTime, DateTimeError> parse_date_time(std::string_view text) {
     TEMBRA_TRY(check_range(minute, 0, 59));
     TEMBRA_TRY(scanner.expect(':'));
     TEMBRA_TRY_ASSIGN(second, scanner.digits(2));
-    // FIXME: a leap second (:60) is refused; the instant type has no room for it.
-    TEMBRA_TRY(check_range(second, 0, 59));
+    // RFC 3339 allows a leap second; it is kept as an extra second within second 59.
+    TEMBRA_TRY(check_range(second, 0, 60));
     std::uint32_t nanoseconds = 0;
     if (!scanner.at_end() && scanner.peek() == '.') {
         scanner.advance();
         TEMBRA_TRY_ASSIGN(fraction, scan_fraction(scanner));
         nanoseconds = fraction;
+    }
+    if (second == 60) {
+        second = 59;
+        nanoseconds += nanoseconds_per_second;
     }
     TEMBRA_TRY_ASSIGN(offset, scan_offset(scanner));
     while (!scanner.at_end() && is_space(scanner.peek())) {
@@ -342,7 +355,13 @@ Result<DateTime, DateTimeError> parse_date_time(std::string_view text) {
     }
     const std::int64_t local =
         days_from_civil(year, month, day) * seconds_per_day + hour * 3600 + minute * 60 + second;
-    return DateTime::from_unix(local - offset, nanoseconds);
+    const std::int64_t utc = local - offset;
+    // The offset can carry the first or last year past what the year field holds; such an
+    // instant would be written in a form that no reader takes back.
+    if (utc < earliest_seconds || utc > latest_seconds) {
+        return fail(DateTimeError::OutOfRange);
+    }
+    return DateTime::from_unix(utc, nanoseconds);
 }
 
 void append_date_time(std::string& out, DateTime time) {

@@ -142,7 +142,8 @@ test('invalid names are marked "incorrect" and never sent', async () => {
   const app = await openMain(browser, { periods: ['A'], active: ['A'] });
   const { page } = app;
   await page.click('#titlebar-add-period');
-  for (const name of ['a b', 'a/b', 'a\\b', 'a:b', 'x😀']) {
+  // A file name holds at most 255 bytes, ".csv" included.
+  for (const name of ['a b', 'a/b', 'a\\b', 'a:b', 'x😀', 'n'.repeat(252), 'é'.repeat(126)]) {
     await typeInto(nameInput(page), name);
     assert.equal(await nameInput(page).evaluate((e) => e.classList.contains('incorrect')), true, name);
     await page.click('#titlebar-apply-period');
@@ -152,7 +153,7 @@ test('invalid names are marked "incorrect" and never sent', async () => {
   await idle(page);
   assert.deepEqual(await sent(app, 'create_period'), []);
   assert.deepEqual(await styleOf(page, 'input.titlebar-input'), { opacity: '1', width: '8em' });
-  for (const name of ['2024-07_a.b', 'Отчёт', 'αβγ', '١٢٣', '']) {
+  for (const name of ['2024-07_a.b', 'Отчёт', 'αβγ', '١٢٣', 'n'.repeat(251), '']) {
     await typeInto(nameInput(page), name);
     assert.equal(await nameInput(page).getAttribute('class'), 'titlebar-input', name);
   }

@@ -1,13 +1,15 @@
 #pragma once
 
 // The bodies of the page's commands, called by the dispatcher once every key is resolved. Each
-// takes its arguments over; failures of storage, preferences and the clipboard are not passed on.
+// takes its arguments over. Reading commands answer empty on a failure; a write that wrote nothing
+// fails with a message, which rejects the page's call.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tembra/core/period.hpp"
+#include "tembra/core/result.hpp"
 #include "tembra/core/task_entry.hpp"
 #include "tembra/shell/app_handle.hpp"
 #include "tembra/shell/command.hpp"
@@ -15,21 +17,23 @@
 namespace tembra::app {
 
 // The workspace and its periods. Each resolves the workspace folder again; without one, reading
-// commands answer empty and writing commands do nothing.
+// commands answer empty, write_hours fails and create_period does nothing.
 std::vector<core::TaskEntry> read_hours(std::shared_ptr<shell::AppHandle> handle,
                                         core::Period period);
-void write_hours(std::shared_ptr<shell::AppHandle> handle, core::Period period,
-                 std::vector<core::TaskEntry> entries);
+Result<void, std::string> write_hours(std::shared_ptr<shell::AppHandle> handle, core::Period period,
+                                      std::vector<core::TaskEntry> entries);
 std::vector<core::Period> list_periods(std::shared_ptr<shell::AppHandle> handle);
 // Zero or one period: the one whose file was modified last.
 std::vector<core::Period> active_period(std::shared_ptr<shell::AppHandle> handle);
-void create_period(std::shared_ptr<shell::AppHandle> handle, std::string name);
+// Fails only for a name that no file can have (too long for the file system).
+Result<void, std::string> create_period(std::shared_ptr<shell::AppHandle> handle, std::string name);
 // The folder's path as resolved, or the empty text without a workspace.
 std::string workspace_location(std::shared_ptr<shell::AppHandle> handle);
 
 // Preferences, version, clipboard and restart.
 std::string read_raw_value(std::string identifier);
-void write_raw_value(std::string identifier, std::string value, std::string default_value);
+Result<void, std::string> write_raw_value(std::string identifier, std::string value,
+                                          std::string default_value);
 std::string current_version(std::shared_ptr<shell::AppHandle> handle);
 void export_to_clipboard(std::shared_ptr<shell::AppHandle> handle, std::string content);
 // Asks whether to restart now and waits for the answer, on the task runtime. Declined: answers

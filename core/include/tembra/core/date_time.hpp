@@ -20,7 +20,8 @@ public:
     // The Unix epoch, 1970-01-01T00:00:00Z.
     constexpr DateTime() = default;
 
-    // nanoseconds must be below 1e9.
+    // nanoseconds must be below 2e9: from 1e9 on, the instant is a leap second, the 60th second
+    // of the minute whose 59th second is `seconds`.
     static constexpr DateTime from_unix(std::int64_t seconds, std::uint32_t nanoseconds) {
         return DateTime{seconds, nanoseconds};
     }
@@ -52,7 +53,8 @@ std::string_view message(DateTimeError error);
 
 // Reads an RFC 3339 date-time with any offset below 24 hours and converts it to UTC. Also admits
 // "t" or one space between date and time, "z", and "UTC" in any letter case as the offset;
-// white space after the date-time is ignored.
+// white space after the date-time is ignored. A leap second (second 60) is kept. An instant whose
+// UTC year is beyond six digits is out of range, so everything read can be written and read back.
 Result<DateTime, DateTimeError> parse_date_time(std::string_view text);
 
 // RFC 3339 in UTC ending in "Z"; a fraction of 3, 6 or 9 digits only when it is not zero.

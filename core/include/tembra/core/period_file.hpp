@@ -14,13 +14,14 @@
 
 namespace tembra::core {
 
-// Why a period file operation failed. The command layer drops these; the text is for debugging.
+// Why a period file operation failed. Writing commands pass the text on in their rejection.
 class PeriodFileError {
 public:
     enum class Kind {
         Storage,      // the workspace folder is missing or cannot be created
         RefusedName,  // the period name would reach outside the workspace folder
         FileSystem,   // opening, reading or writing the file
+        NameTooLong,  // the file system allows no file of that name
         Format,       // the file's text is not a valid period
     };
 
@@ -34,6 +35,9 @@ public:
     }
     static PeriodFileError file_system(std::string message) {
         return PeriodFileError{Kind::FileSystem, std::nullopt, std::move(message)};
+    }
+    static PeriodFileError name_too_long(std::string message) {
+        return PeriodFileError{Kind::NameTooLong, std::nullopt, std::move(message)};
     }
     static PeriodFileError format(std::string message) {
         return PeriodFileError{Kind::Format, std::nullopt, std::move(message)};
@@ -60,7 +64,8 @@ Result<std::filesystem::path, StorageError> period_file(
     const std::optional<std::filesystem::path>& folder, std::string_view file_name);
 
 // Rewrites the period's file from the entries, ordered by index (stably). The new text replaces
-// the old file only once it is completely on disk.
+// the old file only once it is completely on disk, and never replaces a file that does not read
+// as a period (Format): its rows stay where the user can mend them.
 Result<void, PeriodFileError> write_entries(const std::optional<std::filesystem::path>& folder,
                                             std::string_view period_name,
                                             std::vector<TaskEntry> entries);
@@ -69,7 +74,8 @@ Result<void, PeriodFileError> write_entries(const std::optional<std::filesystem:
 Result<void, PeriodFileError> create_period_file(const std::optional<std::filesystem::path>& folder,
                                                  std::string_view period_name);
 
-// Reads the period's file; the n-th data row becomes the entry with index n.
+// Reads the period's file; the n-th data row becomes the entry with index n. Only a regular file
+// is read: a pipe, socket or device in its place fails at once.
 Result<std::vector<TaskEntry>, PeriodFileError> read_entries(
     const std::optional<std::filesystem::path>& folder, std::string_view period_name);
 

@@ -25,7 +25,8 @@ std::optional<Period> period_from_path(const std::filesystem::path& path);
 // The periods of the folder's period files, in listing order; empty on any failure.
 std::vector<Period> find_periods(const std::optional<std::filesystem::path>& folder);
 
-// The period of the most recently modified entry, when that entry is a period file.
+// The period of the most recently modified entry, when that entry is a period file. Temporary
+// files left by a killed rewrite are not looked at.
 std::optional<Period> latest_period(const std::optional<std::filesystem::path>& folder);
 
 }  // namespace tembra::core

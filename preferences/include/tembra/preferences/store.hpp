@@ -49,7 +49,8 @@ Result<std::string, std::string> read_preference(const std::optional<std::filesy
                                                  const Preference& preference);
 
 // Stores the value, or removes the identifier when the value equals the default, and rewrites the
-// whole file. A file that exists but cannot be read or parsed is left untouched.
+// whole file. A file that exists but cannot be read or parsed is left untouched. Writes within
+// this process follow one another, so each sees the values of the one before.
 Result<void, std::string> write_stored_value(const std::optional<std::filesystem::path>& folder,
                                              std::string_view identifier, std::string_view value,
                                              std::string_view default_value);

@@ -52,6 +52,10 @@ bool is_letter_or_digit(char32_t point) {
 }  // namespace
 
 bool validate_name(std::string_view name) {
+    // The longest file name of the usual file systems, in bytes; the back end refuses longer.
+    constexpr std::size_t max_file_name = 255;
+    if (name.size() + std::string_view(".csv").size() > max_file_name)
+        return false;
     while (!name.empty()) {
         auto const point = pop_code_point(name);
         if (!point)

@@ -12,6 +12,13 @@ struct NameCase {
     bool valid;
 };
 
+std::string repeat(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 class ValidateName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ValidateName, AcceptsLettersDigitsAndThreeMarks) {
@@ -40,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{std::string("a\0b", 3), false},
         // Malformed UTF-8: a lone continuation byte, an overlong "/", a cut sequence, a surrogate.
         NameCase{"\x80", false}, NameCase{"\xC0\xAF", false}, NameCase{"\xE6\x97", false},
-        NameCase{"\xED\xA0\x80", false}));
+        NameCase{"\xED\xA0\x80", false},
+        // With ".csv" the file name may take 255 bytes, counted in UTF-8.
+        NameCase{std::string(251, 'n'), true}, NameCase{std::string(252, 'n'), false},
+        NameCase{repeat("\xC3\xA9", 125) + "n", true},  // 251 bytes of e-acute
+        NameCase{repeat("\xC3\xA9", 126), false}));
 
 }  // namespace
 }  // namespace tembra::ui
