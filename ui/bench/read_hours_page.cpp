@@ -1,0 +1,35 @@
+// Benchmark page: times read_hours from the page's call to the decoded entries, through the page
+// command client and whatever host the page runs in (the shell, or a stand-in in Chromium).
+// window.readHoursTimed(period, done) calls done(milliseconds, entry count).
+#include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/val.h>
+
+#include <string>
+
+#include "tembra/ui/command.hpp"
+#include "tembra/ui/command_args.hpp"
+
+namespace {
+
+using emscripten::val;
+
+void read_hours_timed(std::string period, val done) {
+    const double start = emscripten_get_now();
+    tembra::ui::invoke("read_hours",
+                       tembra::ui::to_script(tembra::ui::ReadArgs{tembra::core::Period(period)}),
+                       [start, done](const val& reply) {
+                           auto entries = tembra::ui::task_entries_from_reply(reply);
+                           const double elapsed = emscripten_get_now() - start;
+                           done(elapsed, entries ? static_cast<int>(entries.value().size()) : -1);
+                       });
+}
+
+void start() {}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(read_hours_bench) {
+    emscripten::function("start", &start);
+    emscripten::function("readHoursTimed", &read_hours_timed);
+}
