@@ -1,5 +1,5 @@
 # Start-up: the description thread, the shell and the executable itself.
-add_library(tembra_startup STATIC src/lib/run.cpp src/lib/run_context.cpp)
+add_library(tembra_startup STATIC src/startup/run.cpp src/startup/run_context.cpp)
 tembra_target_defaults(tembra_startup)
 target_link_libraries(tembra_startup PUBLIC tembra_app tembra_manifest tembra_shell_gtk)
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "tembra/ui/command.hpp"
-#include "tembra/ui/command_args.hpp"
+#include "tembra/page_client/command.hpp"
+#include "tembra/page_client/command_args.hpp"
 
 namespace {
 
@@ -16,13 +16,14 @@ using emscripten::val;
 
 void read_hours_timed(std::string period, val done) {
     const double start = emscripten_get_now();
-    tembra::ui::invoke("read_hours",
-                       tembra::ui::to_script(tembra::ui::ReadArgs{tembra::core::Period(period)}),
-                       [start, done](const val& reply) {
-                           auto entries = tembra::ui::task_entries_from_reply(reply);
-                           const double elapsed = emscripten_get_now() - start;
-                           done(elapsed, entries ? static_cast<int>(entries.value().size()) : -1);
-                       });
+    tembra::page_client::invoke(
+        "read_hours",
+        tembra::page_client::to_script(tembra::page_client::ReadArgs{tembra::core::Period(period)}),
+        [start, done](const val& reply) {
+            auto entries = tembra::page_client::task_entries_from_reply(reply);
+            const double elapsed = emscripten_get_now() - start;
+            done(elapsed, entries ? static_cast<int>(entries.value().size()) : -1);
+        });
 }
 
 void start() {}

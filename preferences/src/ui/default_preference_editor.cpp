@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "tembra/ui/command.hpp"
-#include "tembra/ui/command_args.hpp"
+#include "tembra/page_client/command.hpp"
+#include "tembra/page_client/command_args.hpp"
 #include "tembra/webui/resource.hpp"
 
 namespace tembra::preferences {
@@ -18,18 +18,19 @@ View DefaultPreferenceEditor(DefaultPreferenceEditorProps props) {
     // No source: the stored value is loaded exactly once. The resource's own value shows nowhere.
     webui::create_resource([identifier = std::string(props.preference.identifier), cell,
                             on_loaded = props.on_loaded](webui::Resolve<webui::Unit> resolve) {
-        ui::invoke("read_raw_value", ui::to_script(ui::ReadPreferenceArgs{identifier}),
-                   [cell, on_loaded, resolve](const val& reply) {
-                       std::optional<std::string> stored = ui::text_from_reply(reply);
-                       if (!stored) {
-                           return;
-                       }
-                       cell.set(std::move(*stored));
-                       resolve(webui::Unit{});
-                       if (on_loaded) {
-                           on_loaded();
-                       }
-                   });
+        page_client::invoke(
+            "read_raw_value", page_client::to_script(page_client::ReadPreferenceArgs{identifier}),
+            [cell, on_loaded, resolve](const val& reply) {
+                std::optional<std::string> stored = page_client::text_from_reply(reply);
+                if (!stored) {
+                    return;
+                }
+                cell.set(std::move(*stored));
+                resolve(webui::Unit{});
+                if (on_loaded) {
+                    on_loaded();
+                }
+            });
     });
 
     Element label = Element::html("div")

@@ -1,12 +1,12 @@
 #include "dashboard.hpp"
 
-#include "contexts/contexts.hpp"
 #include "draft.hpp"
 #include "entry.hpp"
 #include "entry_index.hpp"
 #include "summary.hpp"
-#include "tembra/ui/command.hpp"
-#include "tembra/ui/command_args.hpp"
+#include "tembra/page_client/command.hpp"
+#include "tembra/page_client/command_args.hpp"
+#include "tembra/page_state/contexts.hpp"
 #include "tembra/webui/context.hpp"
 #include "tembra/webui/resource.hpp"
 #include "tembra/webui/scroll_container.hpp"
@@ -47,13 +47,14 @@ View placeholder(std::string_view text) {
 }  // namespace
 
 View HoursDashdoard() {
-    Signal<DirtyFlag> const dirty = webui::use_context<DirtyFlagContext>("should be here").flag;
+    Signal<page_state::DirtyFlag> const dirty =
+        webui::use_context<page_state::DirtyFlagContext>("should be here").flag;
     webui::ReadSignal<core::Period> const active =
-        webui::use_context<ActivePeriodContext>("expected active period signal").period;
+        webui::use_context<page_state::ActivePeriodContext>("expected active period signal").period;
 
     Signal<EntryCells> entries{{}};
     Signal<TaskEntry> draft{TaskEntry::make_default()};
-    webui::provide_context(EntryListContext{entries.read_only()});
+    webui::provide_context(page_state::EntryListContext{entries.read_only()});
 
     // Completed reads so far: part of each row's key, so that a read rebuilds every row on the
     // cells it brought (indices start at 0 again in every period).
@@ -63,27 +64,30 @@ View HoursDashdoard() {
     auto const hours = webui::create_resource(
         [active] { return active.get(); },
         [entries, draft, reads](core::Period const& period, webui::Resolve<webui::Unit> resolve) {
-            invoke("read_hours", to_script(ReadArgs{period}), [=](val const& reply) {
-                auto read = task_entries_from_reply(reply);
-                if (!read) {
-                    report_conversion_error("read_hours", read.error());
-                    return;
-                }
-                EntryCells cells;
-                cells.reserve(read.value().size());
-                for (TaskEntry& entry : read.value())
-                    cells.emplace_back(std::move(entry));
-                // Past 65535 entries no add can happen (see add), whatever the draft's index.
-                std::uint16_t const index =
-                    next_entry_index(cells.size(), greatest_index(cells))
-                        .value_or(std::numeric_limits<std::uint16_t>::max());
-                ++*reads;
-                webui::batch([&] {
-                    entries.set(std::move(cells));
-                    draft.set(fresh_draft(index));
-                    resolve(webui::Unit{});
-                });
-            });
+            page_client::invoke("read_hours", page_client::to_script(page_client::ReadArgs{period}),
+                                [=](val const& reply) {
+                                    auto read = page_client::task_entries_from_reply(reply);
+                                    if (!read) {
+                                        page_client::report_conversion_error("read_hours",
+                                                                             read.error());
+                                        return;
+                                    }
+                                    EntryCells cells;
+                                    cells.reserve(read.value().size());
+                                    for (TaskEntry& entry : read.value())
+                                        cells.emplace_back(std::move(entry));
+                                    // Past 65535 entries no add can happen (see add), whatever the
+                                    // draft's index.
+                                    std::uint16_t const index =
+                                        next_entry_index(cells.size(), greatest_index(cells))
+                                            .value_or(std::numeric_limits<std::uint16_t>::max());
+                                    ++*reads;
+                                    webui::batch([&] {
+                                        entries.set(std::move(cells));
+                                        draft.set(fresh_draft(index));
+                                        resolve(webui::Unit{});
+                                    });
+                                });
         });
 
     auto available = [active] {
@@ -102,7 +106,7 @@ View HoursDashdoard() {
         webui::batch([&] {
             entries.update([&](EntryCells& list) { list.emplace_back(std::move(added)); });
             draft.set(fresh_draft(*next));
-            dirty.update([](DirtyFlag& flag) { flag.make_dirty(); });
+            dirty.update([](page_state::DirtyFlag& flag) { flag.make_dirty(); });
         });
     };
 

@@ -1,8 +1,8 @@
 #include "entry.hpp"
 
-#include "contexts/contexts.hpp"
 #include "date_text.hpp"
 #include "spent_text.hpp"
+#include "tembra/page_state/contexts.hpp"
 #include "tembra/webui/context.hpp"
 
 #include <algorithm>
@@ -23,8 +23,8 @@ Element title_cell(std::string_view classes, std::string_view title) {
 }  // namespace
 
 View HoursEntry(webui::Signal<EntryCells> entries, EntryCell entry) {
-    webui::Signal<DirtyFlag> const dirty =
-        webui::use_context<DirtyFlagContext>("should be here").flag;
+    webui::Signal<page_state::DirtyFlag> const dirty =
+        webui::use_context<page_state::DirtyFlagContext>("should be here").flag;
     core::TaskEntry const initial = entry.get_untracked();
 
     // Each handler writes the cell first, then the flag, so the summary and the title follow.
@@ -32,7 +32,7 @@ View HoursEntry(webui::Signal<EntryCells> entries, EntryCell entry) {
         return [entry, dirty, change](val const& event) {
             std::string const text = webui::event_target_value(event);
             entry.update([&](core::TaskEntry& value) { change(value, text); });
-            dirty.update([](DirtyFlag& flag) { flag.make_dirty(); });
+            dirty.update([](page_state::DirtyFlag& flag) { flag.make_dirty(); });
         };
     };
 
@@ -82,7 +82,8 @@ View HoursEntry(webui::Signal<EntryCells> entries, EntryCell entry) {
                                 [entries, entry, dirty](val const&) {
                                     entries.update(
                                         [&](EntryCells& cells) { std::erase(cells, entry); });
-                                    dirty.update([](DirtyFlag& flag) { flag.make_dirty(); });
+                                    dirty.update(
+                                        [](page_state::DirtyFlag& flag) { flag.make_dirty(); });
                                 })
                             .child(View(Element::html("img")
                                             .attr("src", "assets/mdi_cancel-bold.svg")

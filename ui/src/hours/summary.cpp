@@ -1,8 +1,8 @@
 #include "summary.hpp"
 
 #include "tembra/core/clipboard_report.hpp"
-#include "tembra/ui/command.hpp"
-#include "tembra/ui/command_args.hpp"
+#include "tembra/page_client/command.hpp"
+#include "tembra/page_client/command_args.hpp"
 #include "tembra/webui/task.hpp"
 
 #include <memory>
@@ -34,8 +34,10 @@ void export_to_clipboard(webui::ReadSignal<EntryCells> const& entries) {
     webui::spawn_local([entries] {
         std::string report =
             core::clipboard_report(report_grouping(group_by_bin(entries.get_untracked())));
-        invoke("export_to_clipboard", to_script(ExportToClipboardArgs{std::move(report)}),
-               [](val const&) {});
+        page_client::invoke(
+            "export_to_clipboard",
+            page_client::to_script(page_client::ExportToClipboardArgs{std::move(report)}),
+            [](val const&) {});
     });
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tembra/page_client/command.hpp"
 #include "tembra/toolbar/toolbar.hpp"
-#include "tembra/ui/command.hpp"
 #include "tembra/webui/resource.hpp"
 #include "tembra/webui/scroll_container.hpp"
 #include "tembra_about/licenses.hpp"
@@ -59,8 +59,8 @@ View About() {
     // a rejected call leaves "Fetching...".
     webui::Resource<std::string> version =
         webui::create_resource<std::string>([](webui::Resolve<std::string> resolve) {
-            invoke("current_version", [resolve](const val& reply) {
-                resolve(text_from_reply(reply).value_or(std::string()));
+            page_client::invoke("current_version", [resolve](const val& reply) {
+                resolve(page_client::text_from_reply(reply).value_or(std::string()));
             });
         });
 

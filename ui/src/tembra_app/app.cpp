@@ -2,25 +2,25 @@
 
 #include <emscripten/val.h>
 
-#include "contexts/contexts.hpp"
 #include "hours/dashboard.hpp"
+#include "main_window/dynamic_title.hpp"
+#include "main_window/periods/periods.hpp"
+#include "tembra/page_client/command.hpp"
+#include "tembra/page_client/command_args.hpp"
+#include "tembra/page_client/window.hpp"
+#include "tembra/page_state/contexts.hpp"
 #include "tembra/toolbar/toolbar.hpp"
-#include "tembra/ui/command.hpp"
-#include "tembra/ui/command_args.hpp"
-#include "tembra/ui/window.hpp"
 #include "tembra/webui/context.hpp"
 #include "tembra/webui/shortcuts.hpp"
 #include "tembra/webui/task.hpp"
 #include "tembra_about/about.hpp"
+#include "tembra_app/workspace_check.hpp"
 #include "tembra_preferences/preferences.hpp"
-#include "toolbar/dynamic_title/dynamic_title.hpp"
-#include "toolbar/periods/periods.hpp"
-#include "workspace_check/workspace_check.hpp"
 
 namespace tembra::ui {
 
 using emscripten::val;
-using resources::WorkspaceValid;
+using page_state::WorkspaceValid;
 using toolbar::ToolbarContent;
 using toolbar::ToolbarEntry;
 using webui::Element;
@@ -30,7 +30,7 @@ namespace {
 
 // Starts a local task that calls a command without arguments and ignores its reply.
 void call_and_forget(const char* command) {
-    webui::spawn_local([command] { invoke(command, [](const val&) {}); });
+    webui::spawn_local([command] { page_client::invoke(command, [](const val&) {}); });
 }
 
 std::vector<ToolbarEntry> main_menus() {
@@ -87,24 +87,24 @@ View App() {
     webui::NodeRef main_ref;
     webui::Shortcuts shortcuts = webui::Shortcuts::provide(main_ref, {"*"});
 
-    webui::Signal<DirtyFlag> flag{DirtyFlag::saved()};
-    webui::provide_context(DirtyFlagContext{flag});
+    webui::Signal<page_state::DirtyFlag> flag{page_state::DirtyFlag::saved()};
+    webui::provide_context(page_state::DirtyFlagContext{flag});
     DynamicTitle title(flag.read_only());
 
-    webui::Signal<WorkspaceValid> valid{WorkspaceValid::Pending};
-    webui::provide_context(WorkspaceValidContext{valid.read_only()});
+    webui::Signal<page_state::WorkspaceValid> valid{page_state::WorkspaceValid::Pending};
+    webui::provide_context(page_state::WorkspaceValidContext{valid.read_only()});
     start_workspace_check(title.base(), valid);
 
     // Bound in every window; where there is no entry list, save does nothing.
     shortcuts.bind("controlleft+keys", "*", save);
 
-    if (current_window_is("main")) {
+    if (page_client::current_window_is("main")) {
         return main_view(main_ref, title);
     }
-    if (current_window_is("about")) {
+    if (page_client::current_window_is("about")) {
         return auxiliary_view(main_ref, "About", About);
     }
-    if (current_window_is("preferences")) {
+    if (page_client::current_window_is("preferences")) {
         return auxiliary_view(main_ref, "Preferences", Preferences);
     }
     return View();
@@ -113,22 +113,25 @@ View App() {
 // The dashboard provides the entry list on the owner of App, so the File menu and the shortcut,
 // whose actions run under that owner, find it.
 void save() {
-    std::optional<EntryListContext> list = webui::find_context<EntryListContext>();
+    std::optional<page_state::EntryListContext> list =
+        webui::find_context<page_state::EntryListContext>();
     if (!list) {
         return;
     }
     webui::spawn_local([entries = list->entries] {
         core::Period period =
-            webui::use_context<ActivePeriodContext>("expected active period signal")
+            webui::use_context<page_state::ActivePeriodContext>("expected active period signal")
                 .period.get_untracked();
-        webui::Signal<DirtyFlag> flag = webui::use_context<DirtyFlagContext>("should be here").flag;
-        WriteArgs args{std::move(period), {}};
+        webui::Signal<page_state::DirtyFlag> flag =
+            webui::use_context<page_state::DirtyFlagContext>("should be here").flag;
+        page_client::WriteArgs args{std::move(period), {}};
         for (const webui::Signal<core::TaskEntry>& entry : entries.get_untracked()) {
             args.entries.push_back(entry.get_untracked());
         }
         // Cleared when the reply arrives, whatever was edited meanwhile.
-        invoke("write_hours", to_script(args),
-               [flag](const val&) { flag.update([](DirtyFlag& f) { f.save(); }); });
+        page_client::invoke("write_hours", page_client::to_script(args), [flag](const val&) {
+            flag.update([](page_state::DirtyFlag& f) { f.save(); });
+        });
     });
 }
 
@@ -145,7 +148,7 @@ void check_for_updates() {
 }
 
 void exit_window() {
-    get_current_window().close();
+    page_client::get_current_window().close();
 }
 
 }  // namespace tembra::ui

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "tembra/page_client/command_args.hpp"
+#include "tembra/page_client/window.hpp"
 #include "tembra/preferences/default_preference_editor.hpp"
-#include "tembra/ui/command_args.hpp"
-#include "tembra/ui/window.hpp"
 #include "tembra/webui/fatal.hpp"
 #include "tembra/webui/scroll_container.hpp"
 #include "tembra/webui/task.hpp"
@@ -52,7 +52,7 @@ void save_and_restart(const PreferenceValues& values, std::function<void()> then
                 then_done();
                 return;
             }
-            invoke("restart", [then_done](const val&) { then_done(); });
+            page_client::invoke("restart", [then_done](const val&) { then_done(); });
         });
     });
 }
@@ -91,10 +91,10 @@ void save_preferences(const PreferenceValues& values, std::function<void(Restart
 }
 
 void apply_preference(const Preference& preference, const std::string& value,
-                      ReplyCallback on_reply) {
-    WritePreferenceArgs args{std::string(preference.identifier), value,
-                             std::string(preference.default_value)};
-    invoke("write_raw_value", to_script(args), std::move(on_reply));
+                      page_client::ReplyCallback on_reply) {
+    page_client::WritePreferenceArgs args{std::string(preference.identifier), value,
+                                          std::string(preference.default_value)};
+    page_client::invoke("write_raw_value", page_client::to_script(args), std::move(on_reply));
 }
 
 void apply(const PreferenceValues& values) {
@@ -102,7 +102,7 @@ void apply(const PreferenceValues& values) {
 }
 
 void apply_and_close(const PreferenceValues& values) {
-    save_and_restart(values, [] { get_current_window().close(); });
+    save_and_restart(values, [] { page_client::get_current_window().close(); });
 }
 
 View Preferences() {
@@ -126,21 +126,19 @@ View Preferences() {
         View(webui::scroll_container("border-top: 1px solid #E0E0E0; margin-left: -0.2em; "
                                      "padding-top: 0.4em;")
                  .child(editors(list, values, loads))));
-    container.child(View(Element::html("div")
-                             .class_name("preferences_buttons")
-                             .child(View(button("Apply",
-                                                [values, loads] {
-                                                    loads.after_loads([values] {
-                                                        apply(values.get_untracked());
-                                                    });
-                                                })))
-                             .child(View(button("Apply and close",
-                                                [values, loads] {
-                                                    loads.after_loads([values] {
-                                                        apply_and_close(values.get_untracked());
-                                                    });
-                                                })))
-                             .child(View(button("Cancel", [] { get_current_window().close(); })))));
+    container.child(View(
+        Element::html("div")
+            .class_name("preferences_buttons")
+            .child(View(button("Apply",
+                               [values, loads] {
+                                   loads.after_loads([values] { apply(values.get_untracked()); });
+                               })))
+            .child(View(button("Apply and close",
+                               [values, loads] {
+                                   loads.after_loads(
+                                       [values] { apply_and_close(values.get_untracked()); });
+                               })))
+            .child(View(button("Cancel", [] { page_client::get_current_window().close(); })))));
     return View(container);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "tembra/page_client/command.hpp"
 #include "tembra/preferences/preference.hpp"
-#include "tembra/ui/command.hpp"
 #include "tembra/webui/dom.hpp"
 #include "tembra/webui/reactive.hpp"
 
@@ -25,7 +25,7 @@ void save_preferences(const PreferenceValues& values, std::function<void(Restart
 
 // Stores one preference's value; a value equal to its default removes the stored one.
 void apply_preference(const preferences::Preference& preference, const std::string& value,
-                      ReplyCallback on_reply);
+                      page_client::ReplyCallback on_reply);
 
 // Saves every preference and, when one needs it, asks the back end to restart.
 void apply(const PreferenceValues& values);

@@ -1,0 +1,37 @@
+#pragma once
+
+// The state that the parts of a window share, each provided as a context and looked up by type.
+// A reader that must find one ends with the fatal-error message beside it.
+
+#include <vector>
+
+#include "tembra/core/period.hpp"
+#include "tembra/core/task_entry.hpp"
+#include "tembra/page_state/dirty_flag.hpp"
+#include "tembra/page_state/workspace_valid.hpp"
+#include "tembra/webui/reactive.hpp"
+
+namespace tembra::page_state {
+
+// Provided by App; read by the hours views and the save action. Missing: "should be here".
+struct DirtyFlagContext {
+    webui::Signal<DirtyFlag> flag;
+};
+
+// Provided by App; read by the period selector. Missing: "expected workspace validation signal".
+struct WorkspaceValidContext {
+    webui::ReadSignal<WorkspaceValid> valid;
+};
+
+// Provided by the period selector; read by the hours dashboard and the save action.
+// Missing: "expected active period signal".
+struct ActivePeriodContext {
+    webui::ReadSignal<core::Period> period;
+};
+
+// Provided by the hours dashboard; read by the save action, which does nothing without it.
+struct EntryListContext {
+    webui::ReadSignal<std::vector<webui::Signal<core::TaskEntry>>> entries;
+};
+
+}  // namespace tembra::page_state
