@@ -73,7 +73,7 @@ addEventListener('tembra-started', async () => {
     };
     put("__SIZES__", Json(SIZES).dump());
     put("__RUNS__", std::to_string(runs));
-    put("__REPORT__", "{ report }");
+    put("__REPORT__", "JSON.stringify({ report })");
     return script;
 }
 

@@ -10,9 +10,9 @@ namespace {
 // so a deeper one could run the stack out.
 constexpr int MAX_MESSAGE_DEPTH = 64;
 
-// Parses the message, or marks it too deep. Values below the limit are dropped as the parser meets
-// them, so the parsed value itself never grows deep.
-Json parse_message(std::string_view message, bool& too_deep) {
+// Parses the arguments, or marks them too deep. Values below the limit are dropped as the parser
+// meets them, so the parsed value itself never grows deep.
+Json parse_arguments(std::string_view text, bool& too_deep) {
     too_deep = false;
     auto within_limit = [&too_deep](int depth, Json::parse_event_t event, Json&) {
         const bool opens =
@@ -21,7 +21,7 @@ Json parse_message(std::string_view message, bool& too_deep) {
             too_deep = true;
         return !too_deep;
     };
-    return Json::parse(message, within_limit, false);
+    return Json::parse(text, within_limit, false);
 }
 
 std::string not_found(const std::string& name) {
@@ -47,26 +47,27 @@ bool is_external_link(std::string_view uri) {
     return false;
 }
 
-void Bridge::dispatch(std::string_view message, WindowPort& window, Responder responder) const {
+void Bridge::dispatch(const PageMessage& message, WindowPort& window, Responder responder) const {
+    if (!message.name) {
+        responder.reject("malformed message from the page");
+        return;
+    }
+    const std::string& name = *message.name;
     bool too_deep = false;
-    Json parsed = parse_message(message, too_deep);
+    Json args = message.args ? parse_arguments(*message.args, too_deep) : Json::object();
     if (too_deep) {
         responder.reject("the message from the page is nested too deeply");
         return;
     }
-    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("name") ||
-        !parsed["name"].is_string()) {
+    if (args.is_discarded()) {
         responder.reject("malformed message from the page");
         return;
     }
-    std::string name = parsed["name"].get<std::string>();
-    Json args = parsed.value("args", Json::object());
     if (!args.is_object()) {
         responder.reject("the arguments of command " + name + " are not an object");
         return;
     }
-    auto kind = parsed.find("kind");
-    if (kind != parsed.end() && *kind == "platform") {
+    if (message.kind == "platform") {
         dispatch_platform(name, args, window, responder);
         return;
     }

@@ -4,6 +4,7 @@
 // handler. Knows nothing of the toolkit: the window it acts on is an interface.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,13 @@ public:
     virtual Result<void, std::string> open_link(const std::string& uri) = 0;
 };
 
+// One message of a page, as the page script posts it. Members that are not texts are absent.
+struct PageMessage {
+    std::optional<std::string> kind;  // "platform" for the shell's own commands, else the app's
+    std::optional<std::string> name;
+    std::optional<std::string> args;  // the argument object as JSON text; absent: no arguments
+};
+
 class Bridge {
 public:
     Bridge(const AppDescription& description, CommandHandler commands,
@@ -37,9 +45,9 @@ public:
           m_commands(std::move(commands)),
           m_handle(std::move(handle)) {}
 
-    // The message is the JSON text that the page script sends:
-    // {"kind": "app" | "platform", "name": text, "args": object}. Answers through the responder.
-    void dispatch(std::string_view message, WindowPort& window, Responder responder) const;
+    // Parses the arguments, the one parse of the request, and hands the command to the platform or
+    // to the application. Answers through the responder.
+    void dispatch(const PageMessage& message, WindowPort& window, Responder responder) const;
 
 private:
     void dispatch_platform(const std::string& name, const Json& args, WindowPort& window,

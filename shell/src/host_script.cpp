@@ -6,8 +6,10 @@ namespace tembra::shell {
 
 namespace {
 
-// Replies arrive as JSON text; a refusal arrives as an error whose message is the shell's text,
-// which the page receives as a plain string.
+// A message is {kind, name, args} with the arguments as JSON text; the reply arrives as JSON text.
+// The page's own commands pass both texts through untouched, so each is written once and parsed
+// once. A refusal arrives as an error whose message is the shell's text, which the page receives
+// as a plain string.
 constexpr const char* kScript = R"js(
 (() => {
   'use strict';
@@ -15,16 +17,17 @@ constexpr const char* kScript = R"js(
   const label = __LABEL__;
   const channel = window.webkit && window.webkit.messageHandlers &&
                   window.webkit.messageHandlers.tembraHost;
-  const send = (message) => {
+  const send = (kind, name, args) => {
     if (!channel) return Promise.reject('the shell is not reachable from this page');
-    return channel.postMessage(JSON.stringify(message)).then(
-        (reply) => JSON.parse(reply),
-        (error) => { throw (error && error.message !== undefined) ? String(error.message) : String(error); });
+    return channel.postMessage({kind, name: String(name), args}).catch((error) => {
+      throw (error && error.message !== undefined) ? String(error.message) : String(error);
+    });
   };
-  const platform = (name, args) => send({kind: 'platform', name, args: args || {}});
+  const platform = (name, args) =>
+      send('platform', name, JSON.stringify(args || {})).then((reply) => JSON.parse(reply));
   window.tembraHost = {
-    invoke: (command, args) =>
-        send({kind: 'app', name: String(command), args: args === undefined ? {} : args}),
+    // args: the argument object's JSON text, or undefined for none; resolves with the reply's.
+    invoke: (command, args) => send('app', command, args === undefined ? '{}' : String(args)),
     platform,
     window: Object.freeze({
       label,

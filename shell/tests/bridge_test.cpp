@@ -50,11 +50,17 @@ protected:
         };
     }
 
-    Reply send(const std::string& message, FakeWindow& window) {
+    Reply send(const PageMessage& message, FakeWindow& window) {
         Bridge bridge(m_description, m_handler, nullptr);
         Reply reply;
         bridge.dispatch(message, window, reply.responder());
         return reply;
+    }
+    static PageMessage app(std::string name, std::optional<std::string> args = "{}") {
+        return {"app", std::move(name), std::move(args)};
+    }
+    static PageMessage platform(std::string name, std::optional<std::string> args = std::nullopt) {
+        return {"platform", std::move(name), std::move(args)};
     }
 
     AppDescription m_description;
@@ -70,7 +76,7 @@ protected:
 
 TEST_F(BridgeTest, PassesApplicationCommandsToTheHandler) {
     FakeWindow window("preferences");
-    auto reply = send(R"({"kind":"app","name":"echo","args":{"a":1}})", window);
+    auto reply = send(app("echo", R"({"a":1})"), window);
     ASSERT_TRUE(reply.value && reply.value->ok());
     EXPECT_EQ(reply.value->value(), Json({{"a", 1}}));
     EXPECT_EQ(m_seen, std::vector<std::string>{"preferences"});
@@ -78,30 +84,28 @@ TEST_F(BridgeTest, PassesApplicationCommandsToTheHandler) {
 
 TEST_F(BridgeTest, RejectsWhatNobodyHandles) {
     FakeWindow window("main");
-    EXPECT_EQ(send(R"({"kind":"app","name":"Echo","args":{}})", window).error(),
-              "command Echo not found");
+    EXPECT_EQ(send(app("Echo", R"({})"), window).error(), "command Echo not found");
     // A platform name sent as an application command is not a way around the grants.
-    EXPECT_EQ(send(R"({"kind":"app","name":"window/close","args":{}})", window).error(),
-              "command window/close not found");
-    EXPECT_EQ(send(R"({"kind":"platform","name":"menu/popup"})", window).error(),
-              "command menu/popup not found");
-    EXPECT_EQ(send("not json", window).error(), "malformed message from the page");
-    EXPECT_EQ(send(R"({"kind":3,"name":"Echo"})", window).error(), "command Echo not found");
-    EXPECT_EQ(send(R"({"kind":"app","name":"echo","args":[1]})", window).error(),
+    EXPECT_EQ(send(app("window/close", R"({})"), window).error(), "command window/close not found");
+    EXPECT_EQ(send(platform("menu/popup"), window).error(), "command menu/popup not found");
+    EXPECT_EQ(send(app("echo", "not json"), window).error(), "malformed message from the page");
+    EXPECT_EQ(send(app("echo", R"({} {})"), window).error(), "malformed message from the page");
+    EXPECT_EQ(send({"app", std::nullopt, "{}"}, window).error(), "malformed message from the page");
+    // A kind that is not a text is no platform command.
+    EXPECT_EQ(send({std::nullopt, "Echo", std::nullopt}, window).error(), "command Echo not found");
+    EXPECT_EQ(send(app("echo", R"([1])"), window).error(),
               "the arguments of command echo are not an object");
     EXPECT_TRUE(window.calls.empty());
 }
 
 TEST_F(BridgeTest, ChecksPlatformCommandsAgainstTheGrants) {
     FakeWindow main("main"), about("about"), remote("main", PageOrigin::Remote);
-    EXPECT_TRUE(send(R"({"kind":"platform","name":"window/set-title","args":{"title":"x"}})", main)
-                    .value->ok());
-    EXPECT_EQ(send(R"({"kind":"platform","name":"window/set-title","args":{"title":"x"}})", about)
-                  .error(),
+    EXPECT_TRUE(send(platform("window/set-title", R"({"title":"x"})"), main).value->ok());
+    EXPECT_EQ(send(platform("window/set-title", R"({"title":"x"})"), about).error(),
               "Command window/set-title not allowed by ACL");
-    EXPECT_EQ(send(R"({"kind":"platform","name":"window/close"})", remote).error(),
+    EXPECT_EQ(send(platform("window/close"), remote).error(),
               "Command window/close not allowed by ACL");
-    EXPECT_TRUE(send(R"({"kind":"platform","name":"window/close"})", about).value->ok());
+    EXPECT_TRUE(send(platform("window/close"), about).value->ok());
     EXPECT_EQ(main.calls, std::vector<std::string>{"title x"});
     EXPECT_EQ(about.calls, std::vector<std::string>{"close"});
     EXPECT_TRUE(remote.calls.empty());
@@ -109,46 +113,31 @@ TEST_F(BridgeTest, ChecksPlatformCommandsAgainstTheGrants) {
 
 TEST_F(BridgeTest, ChecksPlatformArguments) {
     FakeWindow main("main");
-    EXPECT_EQ(
-        send(R"({"kind":"platform","name":"window/set-title","args":{"title":3}})", main).error(),
-        "invalid args `title` for command `window/set-title`: expected a string");
-    EXPECT_EQ(
-        send(R"({"kind":"platform","name":"link/open","args":{"url":"file:///etc/passwd"}})", main)
-            .error(),
-        "only http, https and mailto links open outside the application");
-    EXPECT_TRUE(
-        send(R"({"kind":"platform","name":"link/open","args":{"url":"https://example.org/"}})",
-             main)
-            .value->ok());
+    EXPECT_EQ(send(platform("window/set-title", R"({"title":3})"), main).error(),
+              "invalid args `title` for command `window/set-title`: expected a string");
+    EXPECT_EQ(send(platform("link/open", R"({"url":"file:///etc/passwd"})"), main).error(),
+              "only http, https and mailto links open outside the application");
+    EXPECT_TRUE(send(platform("link/open", R"({"url":"https://example.org/"})"), main).value->ok());
     EXPECT_EQ(main.calls, std::vector<std::string>{"open https://example.org/"});
 }
 
 TEST_F(BridgeTest, DragRegionLeavesWindowsThatCannotMaximize) {
     FakeWindow main("main"), about("about");
     about.m_spec.maximizable = false;
-    EXPECT_TRUE(
-        send(R"({"kind":"platform","name":"window/drag-maximize-toggle"})", main).value->ok());
-    EXPECT_TRUE(
-        send(R"({"kind":"platform","name":"window/drag-maximize-toggle"})", about).value->ok());
+    EXPECT_TRUE(send(platform("window/drag-maximize-toggle"), main).value->ok());
+    EXPECT_TRUE(send(platform("window/drag-maximize-toggle"), about).value->ok());
     EXPECT_EQ(main.calls, std::vector<std::string>{"toggle"});
     EXPECT_TRUE(about.calls.empty());
 }
 
-TEST_F(BridgeTest, RejectsMessagesNestedTooDeeply) {
+TEST_F(BridgeTest, RejectsArgumentsNestedTooDeeply) {
     FakeWindow window("main");
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-    const std::string messages[] = {
-        R"({"kind":"app","name":"echo","args":{"entries":)" + deep + "}}",
-        R"({"kind":"app","name":"echo","args":{},"extra":)" + deep + "}",
-    };
-    for (const auto& message : messages) {
-        auto reply = send(message, window);
-        EXPECT_EQ(reply.error(), "the message from the page is nested too deeply");
-    }
+    auto reply = send(app("echo", R"({"entries":)" + deep + "}"), window);
+    EXPECT_EQ(reply.error(), "the message from the page is nested too deeply");
     EXPECT_TRUE(m_seen.empty());
     // What the page really sends is a few levels deep.
-    auto reply = send(
-        R"({"kind":"app","name":"echo","args":{"a":[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]}})", window);
+    reply = send(app("echo", R"({"a":[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]})"), window);
     ASSERT_TRUE(reply.value && reply.value->ok()) << reply.error();
 }
 

@@ -32,6 +32,9 @@ constexpr const char* kProbe = R"js(
     resolve();
   }));
   const rejection = (promise) => promise.then(() => '(resolved)', (error) => error);
+  // The page's commands speak JSON text both ways.
+  const invoke = async (command, args) =>
+      JSON.parse(await window.tembraHost.invoke(command, JSON.stringify(args)));
   window.addEventListener('load', async () => {
     // A loaded machine may take its time; a page that never starts reports that.
     await Promise.race([start, new Promise((resolve) => setTimeout(resolve, 20000))]);
@@ -46,22 +49,23 @@ constexpr const char* kProbe = R"js(
       label: host.window.label,
       body_color: getComputedStyle(document.body).color,
       types,
-      unknown: await rejection(host.invoke('no_such_command', {})),
-      misspelled: await rejection(host.invoke('Read_hours', {})),
-      bad_argument: await rejection(host.invoke('read_hours', {period: 3})),
-      version: await host.invoke('current_version', {}),
+      unknown: await rejection(invoke('no_such_command', {})),
+      misspelled: await rejection(invoke('Read_hours', {})),
+      bad_argument: await rejection(invoke('read_hours', {period: 3})),
+      version: await invoke('current_version', {}),
       set_title: await rejection(host.window.set_title('probe')),
       updater: await rejection(host.updater.check()),
       clipboard_direct: await rejection(host.clipboard.write_text('x')),
-      restart: await host.invoke('restart', {}),
-      duplicate: await host.invoke('probe_duplicate_window', {}),
+      restart: await invoke('restart', {}),
+      duplicate: await invoke('probe_duplicate_window', {}),
       remote: await rejection(fetch('tembra://localhost/missing.css').then((r) => r.status)),
     };
     if (host.window.label === 'main') {
-      await host.invoke('export_to_clipboard', {content: 'a\nb'});
-      report.clipboard = await host.invoke('probe_read_clipboard', {});
+      // Quotes, backslashes, a closing script tag and U+2028 cross both ways unchanged.
+      await invoke('export_to_clipboard', {content: 'a"b\\c</script>\u2028\nb'});
+      report.clipboard = await invoke('probe_read_clipboard', {});
     }
-    await host.invoke('probe_report', report);
+    await invoke('probe_report', report);
     await host.window.close();
   });
 })();
@@ -217,7 +221,7 @@ TEST(WebView, ServesTheBundleAndAnswersThePage) {
     EXPECT_EQ(report["set_title"], "(resolved)");
     EXPECT_EQ(report["updater"], "Command updater/check not allowed by ACL");
     EXPECT_EQ(report["clipboard_direct"], "Command clipboard/write-text not allowed by ACL");
-    EXPECT_EQ(report["clipboard"], "```\r\na\nb\r\n```");
+    EXPECT_EQ(report["clipboard"], "```\r\na\"b\\c</script>\xE2\x80\xA8\nb\r\n```");
 }
 
 TEST(WebView, RefusesTitleChangesOutsideTheMainWindow) {
@@ -317,7 +321,7 @@ void answer_dialog(const std::string& title, int response) {
 
 constexpr const char* kQuestionsProbe = R"js(
 window.addEventListener('load', async () => {
-  const report = await window.tembraHost.invoke('probe_questions', {});
+  const report = await window.tembraHost.invoke('probe_questions', '{}');
   await window.tembraHost.invoke('probe_report', report);
   await window.tembraHost.window.close();
 });

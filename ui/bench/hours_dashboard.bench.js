@@ -44,8 +44,9 @@ try {
       await page.evaluate(async ([reply, n]) => {
         const held = window.__tembraFake.held;
         const [call] = held.splice(held.findIndex((h) => h.command === 'read_hours'), 1);
+        const text = JSON.stringify(reply);
         const start = performance.now();
-        call.resolve(reply);
+        call.resolveText(text);
         // The page's work runs in the reply's promise callbacks, before the next macrotask.
         for (;;) {
           await new Promise((r) => setTimeout(r, 0));

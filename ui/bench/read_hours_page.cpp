@@ -18,8 +18,8 @@ void read_hours_timed(std::string period, val done) {
     const double start = emscripten_get_now();
     tembra::page_client::invoke(
         "read_hours",
-        tembra::page_client::to_script(tembra::page_client::ReadArgs{tembra::core::Period(period)}),
-        [start, done](const val& reply) {
+        tembra::page_client::to_json(tembra::page_client::ReadArgs{tembra::core::Period(period)}),
+        [start, done](const tembra::Json& reply) {
             auto entries = tembra::page_client::task_entries_from_reply(reply);
             const double elapsed = emscripten_get_now() - start;
             done(elapsed, entries ? static_cast<int>(entries.value().size()) : -1);

@@ -19,8 +19,8 @@ View DefaultPreferenceEditor(DefaultPreferenceEditorProps props) {
     webui::create_resource([identifier = std::string(props.preference.identifier), cell,
                             on_loaded = props.on_loaded](webui::Resolve<webui::Unit> resolve) {
         page_client::invoke(
-            "read_raw_value", page_client::to_script(page_client::ReadPreferenceArgs{identifier}),
-            [cell, on_loaded, resolve](const val& reply) {
+            "read_raw_value", page_client::to_json(page_client::ReadPreferenceArgs{identifier}),
+            [cell, on_loaded, resolve](const Json& reply) {
                 std::optional<std::string> stored = page_client::text_from_reply(reply);
                 if (!stored) {
                     return;

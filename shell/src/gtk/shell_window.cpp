@@ -51,6 +51,17 @@ gboolean refuse_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebK
     return TRUE;
 }
 
+// The member of a posted object when it is a text.
+std::optional<std::string> text_member(JSCValue* object, const char* name) {
+    auto member = adopt(jsc_value_object_get_property(object, name));
+    if (!member || !jsc_value_is_string(member.get()))
+        return std::nullopt;
+    char* text = jsc_value_to_string(member.get());
+    std::optional<std::string> result = text ? std::optional<std::string>(text) : std::nullopt;
+    g_free(text);
+    return result;
+}
+
 bool is_own_page(const char* uri) {
     std::string prefix = std::string(kOrigin) + "/";
     return uri && std::strncmp(uri, prefix.c_str(), prefix.size()) == 0;
@@ -195,9 +206,11 @@ void ShellWindow::on_destroy(GtkWidget*, gpointer data) {
 gboolean ShellWindow::on_message(WebKitUserContentManager*, JSCValue* value,
                                  WebKitScriptMessageReply* reply, gpointer data) {
     auto* self = static_cast<ShellWindow*>(data);
-    char* text = jsc_value_to_string(value);
-    std::string message = text ? text : "";
-    g_free(text);
+    PageMessage message;
+    if (jsc_value_is_object(value)) {
+        message = {text_member(value, "kind"), text_member(value, "name"),
+                   text_member(value, "args")};
+    }
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
     Responder responder([pending](Result<Json, std::string> result) {
         post_to_main([pending, result = std::move(result)] { pending->answer(result); });

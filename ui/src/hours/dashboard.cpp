@@ -64,8 +64,8 @@ View HoursDashdoard() {
     auto const hours = webui::create_resource(
         [active] { return active.get(); },
         [entries, draft, reads](core::Period const& period, webui::Resolve<webui::Unit> resolve) {
-            page_client::invoke("read_hours", page_client::to_script(page_client::ReadArgs{period}),
-                                [=](val const& reply) {
+            page_client::invoke("read_hours", page_client::to_json(page_client::ReadArgs{period}),
+                                [=](Json const& reply) {
                                     auto read = page_client::task_entries_from_reply(reply);
                                     if (!read) {
                                         page_client::report_conversion_error("read_hours",

@@ -36,8 +36,8 @@ void export_to_clipboard(webui::ReadSignal<EntryCells> const& entries) {
             core::clipboard_report(report_grouping(group_by_bin(entries.get_untracked())));
         page_client::invoke(
             "export_to_clipboard",
-            page_client::to_script(page_client::ExportToClipboardArgs{std::move(report)}),
-            [](val const&) {});
+            page_client::to_json(page_client::ExportToClipboardArgs{std::move(report)}),
+            [](Json const&) {});
     });
 }
 

@@ -59,7 +59,7 @@ View About() {
     // a rejected call leaves "Fetching...".
     webui::Resource<std::string> version =
         webui::create_resource<std::string>([](webui::Resolve<std::string> resolve) {
-            page_client::invoke("current_version", [resolve](const val& reply) {
+            page_client::invoke("current_version", [resolve](const Json& reply) {
                 resolve(page_client::text_from_reply(reply).value_or(std::string()));
             });
         });

@@ -30,7 +30,7 @@ namespace {
 
 // Starts a local task that calls a command without arguments and ignores its reply.
 void call_and_forget(const char* command) {
-    webui::spawn_local([command] { page_client::invoke(command, [](const val&) {}); });
+    webui::spawn_local([command] { page_client::invoke(command, [](const Json&) {}); });
 }
 
 std::vector<ToolbarEntry> main_menus() {
@@ -129,7 +129,7 @@ void save() {
             args.entries.push_back(entry.get_untracked());
         }
         // Cleared when the reply arrives, whatever was edited meanwhile.
-        page_client::invoke("write_hours", page_client::to_script(args), [flag](const val&) {
+        page_client::invoke("write_hours", page_client::to_json(args), [flag](const Json&) {
             flag.update([](page_state::DirtyFlag& f) { f.save(); });
         });
     });

@@ -38,7 +38,7 @@ void save_from(std::shared_ptr<const Entries> entries, std::size_t next, Restart
         restart = RestartNeeded::Yes;
     }
     apply_preference(preference, cell.get_untracked(),
-                     [entries, next, restart, on_saved = std::move(on_saved)](const val&) {
+                     [entries, next, restart, on_saved = std::move(on_saved)](const Json&) {
                          save_from(entries, next + 1, restart, on_saved);
                      });
 }
@@ -52,7 +52,7 @@ void save_and_restart(const PreferenceValues& values, std::function<void()> then
                 then_done();
                 return;
             }
-            page_client::invoke("restart", [then_done](const val&) { then_done(); });
+            page_client::invoke("restart", [then_done](const Json&) { then_done(); });
         });
     });
 }
@@ -94,7 +94,7 @@ void apply_preference(const Preference& preference, const std::string& value,
                       page_client::ReplyCallback on_reply) {
     page_client::WritePreferenceArgs args{std::string(preference.identifier), value,
                                           std::string(preference.default_value)};
-    page_client::invoke("write_raw_value", page_client::to_script(args), std::move(on_reply));
+    page_client::invoke("write_raw_value", page_client::to_json(args), std::move(on_reply));
 }
 
 void apply(const PreferenceValues& values) {

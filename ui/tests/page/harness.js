@@ -1,5 +1,7 @@
 // Harness for the page tests: a static server, headless Chromium and a fake of the shell's
-// page-side object (window.tembraHost), installed before the page starts.
+// page-side object (window.tembraHost), installed before the page starts. Like the shell's, its
+// invoke takes the arguments as JSON text and resolves with the reply's JSON text; the tables
+// below speak in plain values.
 //
 // Run with node's own test runner (`node --test ui/tests/page/x.test.js`); CTest runs every
 // ui/tests/page/*.test.js from the native build, with TEMBRA_DIST (the web build's dist folder)
@@ -28,7 +30,8 @@
 //     });                                    // about/preferences refuse set_title and
 //                                            // toggle_maximize by default, as the shell does
 //     app.page;                 // the Playwright page, started (the module has mounted App)
-//     await app.commands();     // [{ command, args }] in call order (args undefined when absent)
+//     await app.commands();     // [{ command, args }] in call order, args parsed from the sent
+//                               // text (undefined when none was sent)
 //     await app.windowOps();    // [{ op, arg }] for close, minimize, toggle_maximize, set_title
 //     await app.settle('read_hours', { reply: [] });  // answers the oldest held call
 //     app.console;              // [{ type, text }] of the page's console, in order
@@ -168,11 +171,12 @@ function installFakeHost(setup) {
     });
   window.tembraHost = {
     invoke(command, args) {
-      return new Promise((resolve, reject) => {
-        // A copy, so what is recorded is what was sent, whatever the page does with it later.
-        record.commands.push({ command, args: args === undefined ? undefined : structuredClone(args) });
+      return new Promise((resolveText, reject) => {
+        record.commands.push({ command, args: args === undefined ? undefined : JSON.parse(args) });
+        const resolve = (value) => resolveText(JSON.stringify(value));
         if (!answer(pick(setup.commands, command), { resolve, reject })) {
-          record.held.push({ command, resolve, reject });
+          // resolveText answers with a text made beforehand, as the shell's reply arrives.
+          record.held.push({ command, resolve, resolveText, reject });
         }
       });
     },

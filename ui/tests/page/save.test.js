@@ -11,9 +11,11 @@ before(async () => {
 });
 after(() => browser?.close());
 
+// The labels cross the page's JSON texts both ways: quotes, a backslash, a closing script tag,
+// U+2028 and a letter beyond ASCII come back as they went.
 const entries = [
   entry(0, 'write "report"', 3, 'ops', '2024-05-01T09:30:00Z'),
-  entry(1, 'review', 1, '', '2024-05-02T10:00:00Z'),
+  entry(1, 'review \\ </script>\u2028é', 1, '', '2024-05-02T10:00:00Z'),
 ];
 const openLoaded = (commands = {}) =>
   openMain(browser, { periods: ['2024-05'], active: ['2024-05'], hours: [[], entries], commands });

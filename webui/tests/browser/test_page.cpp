@@ -128,20 +128,6 @@ val page_state() {
     return result;
 }
 
-// Round-trips a value through Json, answering {ok, value} or {ok: false, error}.
-val json_round_trip(val value) {
-    tembra::Result<tembra::Json> json = from_val(value);
-    val result = val::object();
-    result.set("ok", json.ok());
-    if (json.ok()) {
-        result.set("value", to_val(json.value()));
-        result.set("text", json.value().dump());
-    } else {
-        result.set("error", json.error());
-    }
-    return result;
-}
-
 // Settles through then(): the outcome lands in the log.
 void await_promise(val promise) {
     then(
@@ -161,7 +147,6 @@ EMSCRIPTEN_BINDINGS(webui_test_page) {
     emscripten::function("set_list", &set_list);
     emscripten::function("set_number", &set_number);
     emscripten::function("state", &page_state);
-    emscripten::function("json_round_trip", &json_round_trip);
     emscripten::function("await_promise", &await_promise);
     emscripten::function("spawn_task", &spawn_task);
 }

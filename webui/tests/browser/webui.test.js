@@ -124,25 +124,6 @@ test("hover and bounding-box observers follow the element and the window", async
   assert.equal((await state()).box.width, 500);
 });
 
-test("script values convert to and from JSON", async () => {
-  const cases = [
-    [{ name: "a\"b\\c</script>\u2028", list: [1, 2.5, null, true] }, true],
-    ["text", true],
-    [null, true],
-  ];
-  for (const [value, ok] of cases) {
-    const result = await page.evaluate((v) => Module.json_round_trip(v), value);
-    assert.equal(result.ok, ok);
-    assert.deepEqual(result.value, value);
-  }
-  const failures = await page.evaluate(() => {
-    const cyclic = {};
-    cyclic.self = cyclic;
-    return [undefined, () => 1, cyclic, 10n].map((v) => Module.json_round_trip(v).ok);
-  });
-  assert.deepEqual(failures, [false, false, false, false]);
-});
-
 test("promise callbacks run later and a fatal error in a handler stays inside it", async () => {
   await page.evaluate(async () => {
     Module.await_promise(Promise.resolve("fine"));

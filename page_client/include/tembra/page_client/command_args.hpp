@@ -1,13 +1,12 @@
 #pragma once
 
-// The argument records of the commands, each converted into the plain script object the back end
-// decodes; the member names are its argument keys.
-
-#include <emscripten/val.h>
+// The argument records of the commands, each converted into the JSON object the back end decodes;
+// the member names are its argument keys, in the records' field order.
 
 #include <string>
 #include <vector>
 
+#include "tembra/core/json_value.hpp"
 #include "tembra/core/period.hpp"
 #include "tembra/core/task_entry.hpp"
 
@@ -40,11 +39,11 @@ struct WritePreferenceArgs {
     std::string default_value;  // sent as "default"
 };
 
-emscripten::val to_script(const ReadArgs& args);
-emscripten::val to_script(const WriteArgs& args);
-emscripten::val to_script(const CreatePeriodArgs& args);
-emscripten::val to_script(const ExportToClipboardArgs& args);
-emscripten::val to_script(const ReadPreferenceArgs& args);
-emscripten::val to_script(const WritePreferenceArgs& args);
+Json to_json(const ReadArgs& args);
+Json to_json(const WriteArgs& args);
+Json to_json(const CreatePeriodArgs& args);
+Json to_json(const ExportToClipboardArgs& args);
+Json to_json(const ReadPreferenceArgs& args);
+Json to_json(const WritePreferenceArgs& args);
 
 }  // namespace tembra::page_client

@@ -76,8 +76,8 @@ void create_period(const std::string& name, Signal<bool> adding) {
         return;
     webui::spawn_local([name, adding] {
         page_client::invoke("create_period",
-                            page_client::to_script(page_client::CreatePeriodArgs{name}),
-                            [adding](val const&) { adding.set(false); });
+                            page_client::to_json(page_client::CreatePeriodArgs{name}),
+                            [adding](Json const&) { adding.set(false); });
     });
 }
 
@@ -96,14 +96,14 @@ View Periods() {
     auto const load = webui::create_resource(
         [adding] { return adding.get(); },
         [period_list, active](bool const&, webui::Resolve<webui::Unit> resolve) {
-            page_client::invoke("list_periods", [=](val const& reply) {
+            page_client::invoke("list_periods", [=](Json const& reply) {
                 auto listed = page_client::periods_from_reply(reply);
                 if (!listed) {
                     page_client::report_conversion_error("list_periods", listed.error());
                     return;
                 }
                 period_list.set(std::move(listed).value());
-                page_client::invoke("active_period", [=](val const& reply) {
+                page_client::invoke("active_period", [=](Json const& reply) {
                     std::vector<Period> named = page_client::periods_from_reply_or_empty(reply);
                     if (!named.empty())
                         active.set(named.front());
