@@ -277,6 +277,33 @@ class WorkspaceTest(unittest.TestCase):
                          [str(self.box.workspace), None, str(location), None,
                           str(self.box.workspace)])
 
+    def test_folders_deleted_between_two_commands_are_created_again(self):
+        # One driver, the folders removed while it runs: every command resolves them afresh.
+        driver = subprocess.Popen([str(self.box.driver), "--home", str(self.box.home)],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  encoding="utf-8", cwd=self.box.cwd)
+
+        def reply(name, args):
+            driver.stdin.write(json.dumps({"cmd": name, "args": args}) + "\n")
+            driver.stdin.flush()
+            return json.loads(driver.stdout.readline())
+
+        write = ("write_hours", {"period": {"name": "p"}, "entries": [entry(0, "x")]})
+        prefix = ("write_raw_value", {"identifier": "task_prefix", "value": "T-", "default": ""})
+        self.assertEqual([reply(*write), reply(*prefix)], [{"ok": None}, {"ok": None}])
+        shutil.rmtree(self.box.workspace)
+        shutil.rmtree(self.box.preferences_file.parent)
+        self.assertEqual(reply("read_hours", {"period": {"name": "p"}}), {"ok": []})
+        self.assertEqual(reply("read_raw_value", {"identifier": "task_prefix"}), {"ok": ""})
+        self.assertEqual(list(self.box.workspace.iterdir()), [])
+        self.assertTrue(self.box.preferences_file.parent.is_dir())
+        self.assertEqual([reply(*write), reply(*prefix)], [{"ok": None}, {"ok": None}])
+        self.assertTrue((self.box.workspace / "p.csv").is_file())
+        driver.stdin.close()
+        driver.stdout.read()
+        self.assertEqual(driver.wait(timeout=60), 0)
+        driver.stdout.close()
+
     def test_entries_round_trip_in_index_order(self):
         written = [entry(2, "c, \"quoted\"\nline", 65535, "Ops", "2024-03-01T10:00:00+02:00"),
                    entry(0, "  a", 0, "", "2024-03-01T09:00:00.5Z"),

@@ -124,11 +124,7 @@ TEST(PeriodNames, DotsAndTheEmptyNameStayInsideTheFolder) {
     EXPECT_EQ(read.value().at(0).label, "dots");
 }
 
-TEST(PeriodFiles, StorageAndFileErrors) {
-    auto no_folder = read_entries(std::nullopt, "p");
-    ASSERT_FALSE(no_folder);
-    EXPECT_EQ(no_folder.error().storage_error(), StorageError::home_dir_does_not_exist());
-
+TEST(PeriodFiles, FileErrors) {
     TempFolder temp;
     auto missing = read_entries(temp.path(), "missing");
     ASSERT_FALSE(missing);
@@ -139,15 +135,6 @@ TEST(PeriodFiles, StorageAndFileErrors) {
     auto bad = read_entries(temp.path(), "bad");
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().kind(), PeriodFileError::Kind::Format);
-}
-
-TEST(PeriodFiles, DeletedWorkspaceIsCreatedAgain) {
-    TempFolder temp;
-    const auto workspace = temp.path() / "gone";
-    ASSERT_TRUE(create_period_file(workspace, "p"));
-    std::filesystem::remove_all(workspace);
-    ASSERT_TRUE(write_entries(workspace, "p", {entry(0, "a")}));
-    EXPECT_TRUE(std::filesystem::exists(workspace / "p.csv"));
 }
 
 }  // namespace

@@ -60,11 +60,11 @@ TEST_F(PeriodListing, OnlyLowerCaseCsvExtensionsAreListed) {
 TEST_F(PeriodListing, EmptyOrMissingFolder) {
     EXPECT_TRUE(find_periods(folder()).empty());
     EXPECT_FALSE(latest_period(folder()));
-    EXPECT_TRUE(find_periods(std::nullopt).empty());
-    EXPECT_FALSE(latest_period(std::nullopt));
-    auto created = folder() / "new" / "workspace";
-    EXPECT_TRUE(find_periods(created).empty());
-    EXPECT_TRUE(std::filesystem::is_directory(created));
+    // The command creates the folder before listing it; listing never does.
+    auto missing = folder() / "new" / "workspace";
+    EXPECT_TRUE(find_periods(missing).empty());
+    EXPECT_FALSE(latest_period(missing));
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST_F(PeriodListing, ActiveIsTheNewestEntryWhenItIsAPeriodFile) {
@@ -125,7 +125,7 @@ TEST_F(PeriodListing, FileInPlaceOfTheFolderIsNotListed) {
     add("a.csv", 0);
     auto files = workspace_files(folder() / "a.csv");
     ASSERT_FALSE(files);
-    EXPECT_EQ(files.error().kind(), StorageError::Kind::WorkingDirectoryNotCreated);
+    EXPECT_EQ(files.error().kind(), StorageError::Kind::FilesUnavailable);
 }
 
 }  // namespace

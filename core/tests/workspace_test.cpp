@@ -9,13 +9,13 @@ namespace {
 
 using testing::TempFolder;
 
-TEST(EnsureWorkingDir, NoPathIsHomeDirDoesNotExist) {
-    auto result = ensure_working_dir(std::nullopt);
+TEST(EnsureDirectory, NoPathIsHomeDirDoesNotExist) {
+    auto result = ensure_directory(std::nullopt);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), StorageError::home_dir_does_not_exist());
 }
 
-TEST(EnsureWorkingDir, CreatesMissingParentsAndReturnsThePathAsGiven) {
+TEST(EnsureDirectory, CreatesMissingParentsAndReturnsThePathAsGiven) {
     TempFolder temp;
     auto folder = temp.path() / "a" / "b" / "c";
     auto result = ensure_directory(folder);
@@ -24,31 +24,31 @@ TEST(EnsureWorkingDir, CreatesMissingParentsAndReturnsThePathAsGiven) {
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
-TEST(EnsureWorkingDir, ExistingFolderKeepsItsContents) {
+TEST(EnsureDirectory, ExistingFolderKeepsItsContents) {
     TempFolder temp;
     testing::write_text(temp.path() / "x.csv", "kept");
-    auto result = ensure_working_dir(temp.path());
+    auto result = ensure_directory(temp.path());
     ASSERT_TRUE(result);
     EXPECT_EQ(result.value(), temp.path());
     EXPECT_EQ(testing::read_text(temp.path() / "x.csv"), "kept");
 }
 
-TEST(EnsureWorkingDir, RelativePathStaysRelative) {
+TEST(EnsureDirectory, RelativePathStaysRelative) {
     TempFolder temp;
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(temp.path());
-    auto result = ensure_working_dir(std::filesystem::path("rel") / "ative");
+    auto result = ensure_directory(std::filesystem::path("rel") / "ative");
     std::filesystem::current_path(previous);
     ASSERT_TRUE(result);
     EXPECT_EQ(result.value(), std::filesystem::path("rel") / "ative");
     EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "rel" / "ative"));
 }
 
-TEST(EnsureWorkingDir, PathThroughAFileIsNotCreated) {
+TEST(EnsureDirectory, PathThroughAFileIsNotCreated) {
     TempFolder temp;
     testing::write_text(temp.path() / "file", "");
     for (auto folder : {temp.path() / "file", temp.path() / "file" / "below"}) {
-        auto result = ensure_working_dir(folder);
+        auto result = ensure_directory(folder);
         ASSERT_FALSE(result) << folder;
         EXPECT_EQ(result.error().kind(), StorageError::Kind::WorkingDirectoryNotCreated);
         EXPECT_EQ(result.error().message().rfind("Working directory was not created due to: ", 0),

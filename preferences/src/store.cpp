@@ -5,7 +5,7 @@
 
 #include "tembra/core/atomic_file.hpp"
 #include "tembra/core/regular_file.hpp"
-#include "tembra/core/workspace.hpp"
+#include "tembra/core/storage_error.hpp"
 #include "utf8.hpp"
 #include "yaml_reader.hpp"
 #include "yaml_writer.hpp"
@@ -36,12 +36,12 @@ Result<std::string, LoadFailure> read_text(const std::filesystem::path& path) {
     return std::move(text).value();
 }
 
-Result<StoredPreferences, LoadFailure> load(const std::optional<std::filesystem::path>& folder) {
-    auto file = preferences_file(folder, PREFERENCES_FILE_NAME);
-    if (!file) {
-        return fail(LoadFailure{LoadFailure::Kind::Unusable, file.error().message()});
-    }
-    auto text = read_text(file.value());
+std::filesystem::path preferences_file(const std::filesystem::path& folder) {
+    return folder / PREFERENCES_FILE_NAME;
+}
+
+Result<StoredPreferences, LoadFailure> load(const std::filesystem::path& folder) {
+    auto text = read_text(preferences_file(folder));
     if (!text) {
         return std::move(text).failure();
     }
@@ -57,17 +57,7 @@ Result<StoredPreferences, LoadFailure> load(const std::optional<std::filesystem:
 
 }  // namespace
 
-Result<std::filesystem::path, core::StorageError> preferences_file(
-    const std::optional<std::filesystem::path>& folder, std::string_view name) {
-    auto ensured = core::ensure_working_dir(folder);
-    if (!ensured) {
-        return std::move(ensured).failure();
-    }
-    return std::move(ensured).value() / name;
-}
-
-Result<StoredPreferences, std::string> load_preferences(
-    const std::optional<std::filesystem::path>& folder) {
+Result<StoredPreferences, std::string> load_preferences(const std::filesystem::path& folder) {
     auto stored = load(folder);
     if (!stored) {
         return fail(std::move(stored).error().message);
@@ -75,8 +65,8 @@ Result<StoredPreferences, std::string> load_preferences(
     return std::move(stored).value();
 }
 
-Result<std::string, std::string> read_stored_value(
-    const std::optional<std::filesystem::path>& folder, std::string_view identifier) {
+Result<std::string, std::string> read_stored_value(const std::filesystem::path& folder,
+                                                   std::string_view identifier) {
     auto stored = load_preferences(folder);
     if (!stored) {
         return std::move(stored).failure();
@@ -88,18 +78,14 @@ Result<std::string, std::string> read_stored_value(
     return found->second;
 }
 
-Result<std::string, std::string> read_preference(const std::optional<std::filesystem::path>& folder,
+Result<std::string, std::string> read_preference(const std::filesystem::path& folder,
                                                  const Preference& preference) {
     return read_stored_value(folder, preference.identifier);
 }
 
-Result<void, std::string> write_stored_value(const std::optional<std::filesystem::path>& folder,
+Result<void, std::string> write_stored_value(const std::filesystem::path& folder,
                                              std::string_view identifier, std::string_view value,
                                              std::string_view default_value) {
-    auto file = preferences_file(folder, PREFERENCES_FILE_NAME);
-    if (!file) {
-        return fail(file.error().message());
-    }
     // Each write reads the file, changes one value and rewrites it whole: two of them overlapping
     // in this process would lose one value. Other running copies are not coordinated.
     static std::mutex one_write_at_a_time;
@@ -120,7 +106,7 @@ Result<void, std::string> write_stored_value(const std::optional<std::filesystem
     if (!text) {
         return std::move(text).failure();
     }
-    return write_file(file.value(), text.value());
+    return write_file(preferences_file(folder), text.value());
 }
 
 Result<void, std::string> write_file(const std::filesystem::path& path, std::string_view text) {

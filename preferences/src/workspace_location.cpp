@@ -9,11 +9,11 @@ std::optional<std::string> configured_workspace_location() {
     if (!folder) {
         return std::nullopt;
     }
-    return configured_workspace_location(folder);
+    return configured_workspace_location(*folder);
 }
 
 std::optional<std::string> configured_workspace_location(
-    const std::optional<std::filesystem::path>& preferences_folder) {
+    const std::filesystem::path& preferences_folder) {
     auto stored = read_preference(preferences_folder, WORKSPACE_LOCATION);
     if (!stored || stored.value().empty()) {
         return std::nullopt;

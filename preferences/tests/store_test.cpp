@@ -16,6 +16,8 @@ using core::testing::write_text;
 
 class PreferenceStore : public ::testing::Test {
 protected:
+    PreferenceStore() { std::filesystem::create_directories(m_folder); }
+
     std::filesystem::path file() const { return m_folder / "global_preferences"; }
 
     TempFolder m_temp;
@@ -118,24 +120,12 @@ TEST_F(PreferenceStore, EmptyOrCommentOnlyFileStartsAFreshMap) {
     }
 }
 
-TEST_F(PreferenceStore, DeletedFolderIsCreatedAgain) {
-    ASSERT_TRUE(write_stored_value(m_folder, "task_prefix", "T-", ""));
-    std::filesystem::remove_all(m_folder);
-    EXPECT_FALSE(read_stored_value(m_folder, "task_prefix"));
-    EXPECT_TRUE(std::filesystem::is_directory(m_folder));
-}
-
-TEST_F(PreferenceStore, FolderFailuresGiveTheStorageMessages) {
-    const std::string home = "Home directory is empty. Please check it exists and is accessible";
-    EXPECT_EQ(read_stored_value(std::nullopt, "a").error(), home);
-    EXPECT_EQ(write_stored_value(std::nullopt, "a", "b", "").error(), home);
-
-    write_text(m_temp.path() / "blocker", "a file");
-    auto inside_file = m_temp.path() / "blocker" / "preferences";
-    const std::string not_created =
-        "Working directory was not created due to: Not a directory (os error 20)";
-    EXPECT_EQ(read_stored_value(inside_file, "a").error(), not_created);
-    EXPECT_EQ(write_stored_value(inside_file, "a", "b", "").error(), not_created);
+TEST_F(PreferenceStore, AFileInPlaceOfTheFolderFailsAndIsKept) {
+    std::filesystem::remove(m_folder);
+    write_text(m_folder, "a file in the way");
+    EXPECT_EQ(read_stored_value(m_folder, "a").error(), "Not a directory (os error 20)");
+    EXPECT_FALSE(write_stored_value(m_folder, "a", "b", ""));
+    EXPECT_EQ(read_text(m_folder), "a file in the way");
 }
 
 TEST_F(PreferenceStore, FailedWriteLeavesTheOldFile) {

@@ -11,7 +11,7 @@ namespace {
 TEST(ConfiguredWorkspaceLocation, OnlyANonEmptyStoredValueCounts) {
     core::testing::TempFolder temp;
     auto folder = temp.path() / "preferences";
-    EXPECT_EQ(configured_workspace_location(std::nullopt), std::nullopt);
+    std::filesystem::create_directories(folder);
     EXPECT_EQ(configured_workspace_location(folder), std::nullopt);
 
     ASSERT_TRUE(write_stored_value(folder, "workspace_location", " relative/work ", ""));

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
     nlohmann::json expected = nlohmann::json::object();
     size_t index = 0;
     for (std::string_view text : tembra::preferences::testing::TRICKY_TEXTS) {

@@ -2,8 +2,8 @@
 
 namespace tembra::app {
 
-std::string current_version(std::shared_ptr<shell::AppHandle> handle) {
-    return handle->description().version;
+std::string current_version(const shell::AppHandle& handle) {
+    return handle.description().version;
 }
 
 }  // namespace tembra::app

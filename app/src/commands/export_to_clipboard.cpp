@@ -13,9 +13,9 @@ std::string fenced_report(const std::string& content) {
 
 }  // namespace
 
-void export_to_clipboard(std::shared_ptr<shell::AppHandle> handle, std::string content) {
+void export_to_clipboard(shell::AppHandle& handle, std::string content) {
     // A clipboard that another program holds open is not reported: the page learns nothing.
-    (void)handle->write_clipboard(fenced_report(content));
+    (void)handle.write_clipboard(fenced_report(content));
 }
 
 }  // namespace tembra::app

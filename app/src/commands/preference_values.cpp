@@ -8,7 +8,7 @@ std::string read_raw_value(std::string identifier) {
     if (!folder)
         return {};
     // No file, a malformed one or no value stored: the page shows the default.
-    return preferences::read_stored_value(folder, identifier).value_or(std::string());
+    return preferences::read_stored_value(*folder, identifier).value_or(std::string());
 }
 
 Result<void, std::string> write_raw_value(std::string identifier, std::string value,
@@ -19,7 +19,7 @@ Result<void, std::string> write_raw_value(std::string identifier, std::string va
     const auto folder = preferences::preferences_dir();
     if (!folder)
         return fail(not_saved("the folder \"preferences\" beside the executable is unavailable"));
-    auto written = preferences::write_stored_value(folder, identifier, value, default_value);
+    auto written = preferences::write_stored_value(*folder, identifier, value, default_value);
     if (!written)
         return fail(not_saved(written.error()));
     return success;

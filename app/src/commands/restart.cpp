@@ -16,13 +16,13 @@ shell::MessageDialog restart_question() {
 
 }  // namespace
 
-void restart(std::shared_ptr<shell::AppHandle> handle, shell::Responder responder) {
-    if (!handle->show_dialog(restart_question())) {
+void restart(shell::AppHandle& handle, shell::Responder responder) {
+    if (!handle.show_dialog(restart_question())) {
         responder.resolve(nullptr);
         return;
     }
     // The process ends inside restart(), so the page's call is never answered.
-    handle->restart();
+    handle.restart();
 }
 
 }  // namespace tembra::app

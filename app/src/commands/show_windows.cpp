@@ -12,12 +12,12 @@ void open_window(shell::AppHandle& handle, const shell::WindowSpec& spec) {
 
 }  // namespace
 
-void show_preferences(std::shared_ptr<shell::AppHandle> handle) {
-    open_window(*handle, preferences_window());
+void show_preferences(shell::AppHandle& handle) {
+    open_window(handle, preferences_window());
 }
 
-void show_about(std::shared_ptr<shell::AppHandle> handle) {
-    open_window(*handle, about_window());
+void show_about(shell::AppHandle& handle) {
+    open_window(handle, about_window());
 }
 
 }  // namespace tembra::app

@@ -16,18 +16,17 @@ std::string not_saved(const core::Period& period, std::string_view reason) {
 
 // Storage refuses names holding "/", "\" or ":", so none of these reaches outside the folder.
 
-std::vector<core::TaskEntry> read_hours(std::shared_ptr<shell::AppHandle> handle,
-                                        core::Period period) {
-    const auto folder = resolve_workspace_folder(*handle);
+std::vector<core::TaskEntry> read_hours(const shell::AppHandle& handle, core::Period period) {
+    const auto folder = resolve_workspace_folder(handle);
     if (!folder)
         return {};
     // A malformed row anywhere discards the whole file's entries.
     return core::read_entries(folder.value(), period.name).value_or({});
 }
 
-Result<void, std::string> write_hours(std::shared_ptr<shell::AppHandle> handle, core::Period period,
+Result<void, std::string> write_hours(const shell::AppHandle& handle, core::Period period,
                                       std::vector<core::TaskEntry> entries) {
-    const auto folder = resolve_workspace_folder(*handle);
+    const auto folder = resolve_workspace_folder(handle);
     if (!folder)
         return fail(not_saved(period, folder.error().message()));
     auto written = core::write_entries(folder.value(), period.name, std::move(entries));
@@ -36,15 +35,15 @@ Result<void, std::string> write_hours(std::shared_ptr<shell::AppHandle> handle, 
     return success;
 }
 
-std::vector<core::Period> list_periods(std::shared_ptr<shell::AppHandle> handle) {
-    const auto folder = resolve_workspace_folder(*handle);
+std::vector<core::Period> list_periods(const shell::AppHandle& handle) {
+    const auto folder = resolve_workspace_folder(handle);
     if (!folder)
         return {};
     return core::find_periods(folder.value());
 }
 
-std::vector<core::Period> active_period(std::shared_ptr<shell::AppHandle> handle) {
-    const auto folder = resolve_workspace_folder(*handle);
+std::vector<core::Period> active_period(const shell::AppHandle& handle) {
+    const auto folder = resolve_workspace_folder(handle);
     if (!folder)
         return {};
     auto latest = core::latest_period(folder.value());
@@ -53,9 +52,8 @@ std::vector<core::Period> active_period(std::shared_ptr<shell::AppHandle> handle
     return {std::move(*latest)};
 }
 
-Result<void, std::string> create_period(std::shared_ptr<shell::AppHandle> handle,
-                                        std::string name) {
-    const auto folder = resolve_workspace_folder(*handle);
+Result<void, std::string> create_period(const shell::AppHandle& handle, std::string name) {
+    const auto folder = resolve_workspace_folder(handle);
     if (!folder)
         return success;
     auto created = core::create_period_file(folder.value(), name);
@@ -65,8 +63,8 @@ Result<void, std::string> create_period(std::shared_ptr<shell::AppHandle> handle
     return success;
 }
 
-std::string workspace_location(std::shared_ptr<shell::AppHandle> handle) {
-    const auto folder = resolve_workspace_folder(*handle);
+std::string workspace_location(const shell::AppHandle& handle) {
+    const auto folder = resolve_workspace_folder(handle);
     if (!folder)
         return {};
     return folder.value().string();

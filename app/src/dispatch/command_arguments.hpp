@@ -3,6 +3,7 @@
 // Resolves a command's keys in order and hands the values to its body. The first key that fails
 // rejects the request; the keys after it are not looked at and the body does not run.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +19,13 @@
 
 namespace tembra::app {
 
-// A key filled from the calling web view; a member of that name in the arguments is ignored.
-struct HandleKey {
-    std::string_view name;
-};
+// The application handle of the calling web view: never read from the arguments, so whatever
+// member the page sends in its place is ignored. The body gets it by reference, for the length of
+// its call.
+struct HandleKey {};
+
+// The same handle for a body that keeps it beyond its call.
+struct SharedHandleKey {};
 
 // A key read from the page's argument object by its exact name.
 template <typename Decode>
@@ -30,8 +34,12 @@ struct PageKey {
     Decode decode;  // const Json& -> Result<T, std::string>
 };
 
-inline HandleKey handle_key(std::string_view name) {
-    return {name};
+inline HandleKey handle_key() {
+    return {};
+}
+
+inline SharedHandleKey shared_handle_key() {
+    return {};
 }
 
 template <typename Decode>
@@ -46,6 +54,11 @@ struct KeyValue;
 
 template <>
 struct KeyValue<HandleKey> {
+    using type = std::reference_wrapper<shell::AppHandle>;
+};
+
+template <>
+struct KeyValue<SharedHandleKey> {
     using type = std::shared_ptr<shell::AppHandle>;
 };
 
@@ -65,6 +78,12 @@ inline std::string invalid_args(std::string_view key, std::string_view command,
 }
 
 inline bool resolve(const shell::CommandRequest& request, const HandleKey&,
+                    std::optional<std::reference_wrapper<shell::AppHandle>>& value, std::string&) {
+    value = *request.handle;
+    return true;
+}
+
+inline bool resolve(const shell::CommandRequest& request, const SharedHandleKey&,
                     std::optional<std::shared_ptr<shell::AppHandle>>& value, std::string&) {
     value = request.handle;
     return true;

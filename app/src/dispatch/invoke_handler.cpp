@@ -21,44 +21,44 @@ struct Command {
     void (*run)(shell::CommandRequest&);
 };
 
-// Keys in the order they are resolved; the handle keys never come from the page.
+// Keys in the order they are resolved; the handle never comes from the page.
 constexpr std::array COMMANDS{
     Command{"read_hours", Execution::Synchronous,
             [](shell::CommandRequest& request) {
-                resolve_and_run(request, read_hours, handle_key("appHandle"),
+                resolve_and_run(request, read_hours, handle_key(),
                                 page_key("period", core::period_from_json));
             }},
     Command{"write_hours", Execution::Synchronous,
             [](shell::CommandRequest& request) {
-                resolve_and_run(request, write_hours, handle_key("appHandle"),
+                resolve_and_run(request, write_hours, handle_key(),
                                 page_key("period", core::period_from_json),
                                 page_key("entries", core::task_entries_from_json));
             }},
     Command{"list_periods", Execution::Synchronous,
             [](shell::CommandRequest& request) {
-                resolve_and_run(request, list_periods, handle_key("appHandle"));
+                resolve_and_run(request, list_periods, handle_key());
             }},
     Command{"active_period", Execution::Synchronous,
             [](shell::CommandRequest& request) {
-                resolve_and_run(request, active_period, handle_key("appHandle"));
+                resolve_and_run(request, active_period, handle_key());
             }},
     Command{"create_period", Execution::Synchronous,
             [](shell::CommandRequest& request) {
-                resolve_and_run(request, create_period, handle_key("appHandle"),
+                resolve_and_run(request, create_period, handle_key(),
                                 page_key("name", core::text_from_json));
             }},
     Command{"workspace_location", Execution::Synchronous,
             [](shell::CommandRequest& request) {
-                resolve_and_run(request, workspace_location, handle_key("appHandle"));
+                resolve_and_run(request, workspace_location, handle_key());
             }},
     Command{"export_to_clipboard", Execution::Synchronous,
             [](shell::CommandRequest& request) {
-                resolve_and_run(request, export_to_clipboard, handle_key("appHandle"),
+                resolve_and_run(request, export_to_clipboard, handle_key(),
                                 page_key("content", core::text_from_json));
             }},
     Command{"current_version", Execution::Synchronous,
             [](shell::CommandRequest& request) {
-                resolve_and_run(request, current_version, handle_key("handle"));
+                resolve_and_run(request, current_version, handle_key());
             }},
     Command{"read_raw_value", Execution::Synchronous,
             [](shell::CommandRequest& request) {
@@ -74,21 +74,19 @@ constexpr std::array COMMANDS{
             }},
     // Asynchronous, so that the worker waits for the user's answer and the main thread goes on
     // serving every window meanwhile.
-    Command{"restart", Execution::Asynchronous,
-            [](shell::CommandRequest& request) {
-                resolve_and_run(request, restart, handle_key("appHandle"));
-            }},
+    Command{
+        "restart", Execution::Asynchronous,
+        [](shell::CommandRequest& request) { resolve_and_run(request, restart, handle_key()); }},
     Command{"show_preferences", Execution::Asynchronous,
             [](shell::CommandRequest& request) {
-                resolve_and_run(request, show_preferences, handle_key("handle"));
+                resolve_and_run(request, show_preferences, handle_key());
             }},
-    Command{"show_about", Execution::Asynchronous,
-            [](shell::CommandRequest& request) {
-                resolve_and_run(request, show_about, handle_key("handle"));
-            }},
+    Command{
+        "show_about", Execution::Asynchronous,
+        [](shell::CommandRequest& request) { resolve_and_run(request, show_about, handle_key()); }},
     Command{"install_update", Execution::Asynchronous,
             [](shell::CommandRequest& request) {
-                resolve_and_run(request, install_update, handle_key("app"));
+                resolve_and_run(request, install_update, shared_handle_key());
             }},
 };
 

@@ -10,7 +10,6 @@
 #include "tembra/core/atomic_file.hpp"
 #include "tembra/core/period_csv.hpp"
 #include "tembra/core/regular_file.hpp"
-#include "tembra/core/workspace.hpp"
 
 namespace tembra::core {
 
@@ -49,15 +48,11 @@ Result<void, PeriodFileError> check_replaceable(const std::filesystem::path& fil
 
 // The checked path of a period's file.
 Result<std::filesystem::path, PeriodFileError> checked_period_file(
-    const std::optional<std::filesystem::path>& folder, std::string_view period_name) {
+    const std::filesystem::path& folder, std::string_view period_name) {
     if (is_refused_period_name(period_name)) {
         return fail(PeriodFileError::refused_name(period_name));
     }
-    auto file = period_file(folder, std::string(period_name) + ".csv");
-    if (!file) {
-        return fail(PeriodFileError::storage(std::move(file).error()));
-    }
-    return std::move(file).value();
+    return folder / (std::string(period_name) + ".csv");
 }
 
 }  // namespace
@@ -66,16 +61,7 @@ bool is_refused_period_name(std::string_view name) {
     return name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos;
 }
 
-Result<std::filesystem::path, StorageError> period_file(
-    const std::optional<std::filesystem::path>& folder, std::string_view file_name) {
-    auto working_dir = ensure_working_dir(folder);
-    if (!working_dir) {
-        return working_dir.failure();
-    }
-    return std::move(working_dir).value() / file_name;
-}
-
-Result<void, PeriodFileError> write_entries(const std::optional<std::filesystem::path>& folder,
+Result<void, PeriodFileError> write_entries(const std::filesystem::path& folder,
                                             std::string_view period_name,
                                             std::vector<TaskEntry> entries) {
     auto file = checked_period_file(folder, period_name);
@@ -98,7 +84,7 @@ Result<void, PeriodFileError> write_entries(const std::optional<std::filesystem:
     return success;
 }
 
-Result<void, PeriodFileError> create_period_file(const std::optional<std::filesystem::path>& folder,
+Result<void, PeriodFileError> create_period_file(const std::filesystem::path& folder,
                                                  std::string_view period_name) {
     auto file = checked_period_file(folder, period_name);
     if (!file) {
@@ -116,8 +102,8 @@ Result<void, PeriodFileError> create_period_file(const std::optional<std::filesy
     return success;
 }
 
-Result<std::vector<TaskEntry>, PeriodFileError> read_entries(
-    const std::optional<std::filesystem::path>& folder, std::string_view period_name) {
+Result<std::vector<TaskEntry>, PeriodFileError> read_entries(const std::filesystem::path& folder,
+                                                             std::string_view period_name) {
     auto file = checked_period_file(folder, period_name);
     if (!file) {
         return file.failure();

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "tembra/core/atomic_file.hpp"
-#include "tembra/core/workspace.hpp"
 #include "utf8.hpp"
 
 namespace tembra::core {
@@ -34,13 +33,9 @@ std::pair<std::int64_t, long> modification_time(const std::filesystem::path& pat
 }  // namespace
 
 Result<std::vector<std::filesystem::path>, StorageError> workspace_files(
-    const std::optional<std::filesystem::path>& folder) {
-    auto working_dir = ensure_working_dir(folder);
-    if (!working_dir) {
-        return working_dir.failure();
-    }
+    const std::filesystem::path& folder) {
     std::error_code error;
-    std::filesystem::directory_iterator entries(working_dir.value(), error);
+    std::filesystem::directory_iterator entries(folder, error);
     if (error) {
         return fail(StorageError::files_unavailable(error));
     }
@@ -71,7 +66,7 @@ std::optional<Period> period_from_path(const std::filesystem::path& path) {
     return Period(std::move(stem));
 }
 
-std::vector<Period> find_periods(const std::optional<std::filesystem::path>& folder) {
+std::vector<Period> find_periods(const std::filesystem::path& folder) {
     std::vector<Period> periods;
     auto files = workspace_files(folder);
     if (!files) {
@@ -88,7 +83,7 @@ std::vector<Period> find_periods(const std::optional<std::filesystem::path>& fol
     return periods;
 }
 
-std::optional<Period> latest_period(const std::optional<std::filesystem::path>& folder) {
+std::optional<Period> latest_period(const std::filesystem::path& folder) {
     auto files = workspace_files(folder);
     if (!files || files.value().empty()) {
         return std::nullopt;

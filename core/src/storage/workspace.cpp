@@ -4,8 +4,8 @@
 
 namespace tembra::core {
 
-Result<std::filesystem::path, StorageError> ensure_working_dir(
-    const std::optional<std::filesystem::path>& folder) {
+Result<std::filesystem::path, StorageError> ensure_directory(
+    std::optional<std::filesystem::path> folder) {
     if (!folder) {
         return fail(StorageError::home_dir_does_not_exist());
     }
@@ -14,12 +14,7 @@ Result<std::filesystem::path, StorageError> ensure_working_dir(
     if (error) {
         return fail(StorageError::working_directory_not_created(error));
     }
-    return *folder;
-}
-
-Result<std::filesystem::path, StorageError> ensure_directory(
-    std::optional<std::filesystem::path> folder) {
-    return ensure_working_dir(folder);
+    return std::move(*folder);
 }
 
 }  // namespace tembra::core

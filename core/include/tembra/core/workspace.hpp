@@ -1,6 +1,7 @@
 #pragma once
 
-// Makes sure a folder exists before storage uses it.
+// Makes sure a folder exists before storage uses it. A command does this once, at its start; the
+// storage and listing functions it then calls take the folder as existing.
 
 #include <filesystem>
 #include <optional>
@@ -12,10 +13,6 @@ namespace tembra::core {
 
 // Creates the folder with every missing parent; gives back the path exactly as given.
 // No path means the caller could not determine one: HomeDirDoesNotExist.
-Result<std::filesystem::path, StorageError> ensure_working_dir(
-    const std::optional<std::filesystem::path>& folder);
-
-// The same, for a caller that hands its path over.
 Result<std::filesystem::path, StorageError> ensure_directory(
     std::optional<std::filesystem::path> folder);
 

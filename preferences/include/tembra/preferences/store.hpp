@@ -2,7 +2,8 @@
 
 // The preferences file beside the executable: a YAML map of preference identifiers to texts under
 // the key "global". Nothing is kept in memory; every call reads the file again. Failures are
-// message texts, which the callers treat as "no value stored".
+// message texts, which the callers treat as "no value stored". The functions that read or write
+// take the folder as existing: a command finds (and creates) it once with preferences_dir().
 
 #include <filesystem>
 #include <map>
@@ -11,7 +12,6 @@
 #include <string_view>
 
 #include "tembra/core/result.hpp"
-#include "tembra/core/storage_error.hpp"
 #include "tembra/preferences/preference.hpp"
 
 namespace tembra::preferences {
@@ -34,24 +34,19 @@ std::optional<std::filesystem::path> preferences_dir();
 std::optional<std::filesystem::path> preferences_dir_in(
     const std::filesystem::path& executable_folder);
 
-// The folder (created if missing) joined with the file name.
-Result<std::filesystem::path, core::StorageError> preferences_file(
-    const std::optional<std::filesystem::path>& folder, std::string_view name);
-
 // Reads and parses the whole preferences file of the folder.
-Result<StoredPreferences, std::string> load_preferences(
-    const std::optional<std::filesystem::path>& folder);
+Result<StoredPreferences, std::string> load_preferences(const std::filesystem::path& folder);
 
 // The stored text of one identifier, or NO_VALUE_STORED when it has none.
-Result<std::string, std::string> read_stored_value(
-    const std::optional<std::filesystem::path>& folder, std::string_view identifier);
-Result<std::string, std::string> read_preference(const std::optional<std::filesystem::path>& folder,
+Result<std::string, std::string> read_stored_value(const std::filesystem::path& folder,
+                                                   std::string_view identifier);
+Result<std::string, std::string> read_preference(const std::filesystem::path& folder,
                                                  const Preference& preference);
 
 // Stores the value, or removes the identifier when the value equals the default, and rewrites the
 // whole file. A file that exists but cannot be read or parsed is left untouched. Writes within
 // this process follow one another, so each sees the values of the one before.
-Result<void, std::string> write_stored_value(const std::optional<std::filesystem::path>& folder,
+Result<void, std::string> write_stored_value(const std::filesystem::path& folder,
                                              std::string_view identifier, std::string_view value,
                                              std::string_view default_value);
 

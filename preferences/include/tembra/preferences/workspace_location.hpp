@@ -12,6 +12,6 @@ namespace tembra::preferences {
 // holds a non-empty value for it; every failure means "not configured".
 std::optional<std::string> configured_workspace_location();
 std::optional<std::string> configured_workspace_location(
-    const std::optional<std::filesystem::path>& preferences_folder);
+    const std::filesystem::path& preferences_folder);
 
 }  // namespace tembra::preferences
