@@ -9,15 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tembra/app/invoke_handler.hpp"
 #include "tembra/core/json.hpp"
 #include "tembra/core/period_file.hpp"
+#include "tembra/core/regular_file.hpp"
 #include "tembra/manifest/grant_table.hpp"
 #include "tembra/shell/gtk_engine.hpp"
 #include "tembra/shell/page_scripts.hpp"
@@ -77,15 +76,6 @@ addEventListener('tembra-started', async () => {
     return script;
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void print(std::size_t size, std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     double sum = 0;
@@ -135,7 +125,9 @@ int main(int argc, char** argv) {
     window.page = "read_hours_page.html";
     description.windows = {window};
     description.assets.lookup = [pages](std::string_view path) {
-        return read_file(pages / std::filesystem::path(path).relative_path());
+        auto bytes =
+            tembra::core::read_regular_file(pages / std::filesystem::path(path).relative_path());
+        return bytes ? std::optional<std::string>(std::move(bytes).value()) : std::nullopt;
     };
     description.grants = tembra::manifest::grant_table();
     description.page_scripts = tembra::shell::platform_page_scripts();

@@ -11,8 +11,6 @@
 namespace tembra::manifest {
 namespace {
 
-constexpr shell::PackageVersion kVersion{0, 4, 0};
-
 std::string version_text(const shell::PackageVersion& version) {
     return std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
            std::to_string(version.patch);

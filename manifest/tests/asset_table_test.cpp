@@ -2,21 +2,17 @@
 #include <openssl/evp.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 
 #include "tembra/manifest/assets.hpp"
+#include "temp_folder.hpp"
 
 namespace tembra::manifest {
 namespace {
 
 const std::filesystem::path kBundle = TEMBRA_FIXTURE_BUNDLE;
 
-std::string read(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using core::testing::read_text;
 
 std::string base64_digest(const EVP_MD* kind, const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -39,7 +35,7 @@ TEST(AssetTable, EmbedsExactlyTheBundleFiles) {
         SCOPED_TRACE(std::string(entry.path));
         auto bytes = lookup_asset(entry.path);
         ASSERT_TRUE(bytes.has_value());
-        EXPECT_EQ(*bytes, read(kBundle / entry.path.substr(1)));
+        EXPECT_EQ(*bytes, read_text(kBundle / entry.path.substr(1)));
         EXPECT_EQ(entry.sha384, base64_digest(EVP_sha384(), *bytes));
         EXPECT_LT(entry.compressed_size, entry.size + 16);
     }

@@ -1,15 +1,15 @@
-#include "executable_path.hpp"
+#include "tembra/core/own_process.hpp"
 #include "tembra/core/workspace.hpp"
 #include "tembra/preferences/store.hpp"
 
 namespace tembra::preferences {
 
 std::optional<std::filesystem::path> preferences_dir() {
-    auto executable = executable_path();
-    if (!executable || !executable->has_parent_path()) {
+    auto executable = core::executable_path();
+    if (!executable || !executable.value().has_parent_path()) {
         return std::nullopt;
     }
-    return preferences_dir_in(executable->parent_path());
+    return preferences_dir_in(executable.value().parent_path());
 }
 
 std::optional<std::filesystem::path> preferences_dir_in(

@@ -6,7 +6,7 @@
 #include "tembra/core/atomic_file.hpp"
 #include "tembra/core/regular_file.hpp"
 #include "tembra/core/storage_error.hpp"
-#include "utf8.hpp"
+#include "tembra/core/utf8.hpp"
 #include "yaml_reader.hpp"
 #include "yaml_writer.hpp"
 
@@ -30,7 +30,7 @@ Result<std::string, LoadFailure> read_text(const std::filesystem::path& path) {
                         : LoadFailure::Kind::Unusable;
         return fail(LoadFailure{kind, core::describe_file_system_error(text.error())});
     }
-    if (!is_valid_utf8(text.value())) {
+    if (!core::is_valid_utf8(text.value())) {
         return fail(LoadFailure{LoadFailure::Kind::Unusable, "stream did not contain valid UTF-8"});
     }
     return std::move(text).value();

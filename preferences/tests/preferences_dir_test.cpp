@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "executable_path.hpp"
+#include "tembra/core/own_process.hpp"
 #include "tembra/preferences/store.hpp"
 #include "temp_folder.hpp"
 
@@ -25,12 +25,12 @@ TEST(PreferencesDir, GivesNothingWhenTheFolderCannotBeCreated) {
 }
 
 TEST(PreferencesDir, UsesTheRunningExecutablesFolder) {
-    auto executable = executable_path();
+    auto executable = core::executable_path();
     ASSERT_TRUE(executable);
-    EXPECT_TRUE(std::filesystem::equivalent(*executable, "/proc/self/exe"));
+    EXPECT_TRUE(std::filesystem::equivalent(executable.value(), "/proc/self/exe"));
     auto folder = preferences_dir();
     ASSERT_TRUE(folder);
-    EXPECT_EQ(*folder, executable->parent_path() / "preferences");
+    EXPECT_EQ(*folder, executable.value().parent_path() / "preferences");
 }
 
 }  // namespace

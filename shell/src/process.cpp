@@ -4,31 +4,15 @@
 #include <sys/wait.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <thread>
+
+#include "tembra/core/own_process.hpp"
 
 extern char** environ;
 
 namespace tembra::shell {
 
 namespace {
-
-// The arguments as the kernel recorded them at exec, before any toolkit consumed its own.
-std::vector<std::string> own_arguments() {
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    std::string all{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::vector<std::string> arguments;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find('\0', start);
-        if (end == std::string::npos)
-            end = all.size();
-        arguments.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    return arguments;
-}
 
 Result<pid_t, std::string> spawn(const std::string& program, std::vector<std::string> argv) {
     std::vector<char*> pointers;
@@ -45,7 +29,7 @@ Result<pid_t, std::string> spawn(const std::string& program, std::vector<std::st
 }  // namespace
 
 Result<void, std::string> respawn_self() {
-    auto arguments = own_arguments();
+    auto arguments = core::command_line();
     if (arguments.empty())
         arguments.push_back("tembra");
     auto started = spawn("/proc/self/exe", std::move(arguments));

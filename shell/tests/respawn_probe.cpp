@@ -1,19 +1,15 @@
 // Appends its arguments to the file named by its first argument; the first run starts itself
 // again through respawn_self, the second stops.
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "../src/process.hpp"
+#include "temp_folder.hpp"
 
 int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
-    std::string runs;
-    {
-        std::ifstream log(argv[1]);
-        runs.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
-    }
+    const std::string runs = tembra::core::testing::read_text(argv[1]);
     std::ofstream log(argv[1], std::ios::app);
     for (int i = 0; i < argc; ++i)
         log << '[' << argv[i] << ']';

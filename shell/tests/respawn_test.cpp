@@ -5,15 +5,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
+
+#include "temp_folder.hpp"
 
 namespace {
 
-std::string read(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using tembra::core::testing::read_text;
 
 // A restart starts the same executable with the very arguments, empty and spaced ones included.
 TEST(Respawn, StartsItselfAgainWithTheSameArguments) {
@@ -34,9 +32,9 @@ TEST(Respawn, StartsItselfAgainWithTheSameArguments) {
 
     std::string expected = std::string("[") + TEMBRA_RESPAWN_PROBE + "][" + log.string() +
                            "][two words][][--flag=\xC3\xBC]\n";
-    for (int i = 0; i < 100 && read(log).size() < 2 * expected.size(); ++i)
+    for (int i = 0; i < 100 && read_text(log).size() < 2 * expected.size(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(read(log), expected + expected);
+    EXPECT_EQ(read_text(log), expected + expected);
     std::filesystem::remove(log);
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "tembra/core/utf8.hpp"
+
 namespace tembra::updater {
 namespace {
 
@@ -41,40 +43,6 @@ std::optional<std::vector<std::uint8_t>> decode_base64(std::string_view text) {
     return bytes;
 }
 
-bool is_utf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        std::uint32_t point = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, point = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, point = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, point = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size())
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            point = point << 6 | (next & 0x3F);
-        }
-        static constexpr std::uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (point < minimum[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 // The lines of a minisign file; a final line break is optional, CR LF is accepted.
 std::vector<std::string_view> lines_of(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -96,7 +64,7 @@ Result<std::string, std::string> decode_file_text(std::string_view base64, const
     if (!bytes)
         return fail(std::string("the ") + what + " is not valid base64");
     std::string text(bytes->begin(), bytes->end());
-    if (!is_utf8(text))
+    if (!core::is_valid_utf8(text))
         return fail(std::string("the decoded ") + what + " is not valid UTF-8 text");
     return text;
 }

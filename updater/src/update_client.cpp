@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "http_client.hpp"
-#include "process_info.hpp"
+#include "tembra/core/own_process.hpp"
 #include "tembra/updater/endpoint.hpp"
 #include "tembra/updater/minisign.hpp"
 #include "tembra/updater/release_manifest.hpp"
@@ -65,9 +65,13 @@ Result<UpdateClient, std::string> UpdateClient::create(std::shared_ptr<shell::Ap
     for (const std::string& endpoint : endpoints)
         if (url_scheme(endpoint) != "https")
             return fail("The updater endpoint \"" + endpoint + "\" must use the https protocol.");
-    if (auto path = program_path(); !path)
-        return path.failure();
-    return UpdateClient(std::move(handle), std::move(settings), process_arguments());
+    if (auto path = core::executable_path(); !path)
+        return fail("could not determine the program's own path: " + path.error().message());
+    // The installer gets the program's arguments, not its path.
+    auto arguments = core::command_line();
+    if (!arguments.empty())
+        arguments.erase(arguments.begin());
+    return UpdateClient(std::move(handle), std::move(settings), std::move(arguments));
 }
 
 Result<std::optional<Update>, std::string> UpdateClient::check() const {

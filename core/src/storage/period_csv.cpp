@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "utf8.hpp"
+#include "tembra/core/utf8.hpp"
 
 namespace tembra::core {
 

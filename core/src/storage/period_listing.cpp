@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "tembra/core/atomic_file.hpp"
-#include "utf8.hpp"
+#include "tembra/core/utf8.hpp"
 
 namespace tembra::core {
 

@@ -1,7 +1,6 @@
 #include "draft.hpp"
 
-#include "date_text.hpp"
-#include "spent_text.hpp"
+#include "entry_fields.hpp"
 #include "tembra/webui/context.hpp"
 #include "tembra/webui/shortcuts.hpp"
 
@@ -19,9 +18,6 @@ namespace {
 View draft_row(EntryCell entry, webui::NodeRef const& enter_inputs,
                std::function<void()> const& add) {
     // Unlike the entry rows, the inputs follow the draft, so a fresh draft shows at once.
-    auto field = [entry](auto read) {
-        return std::function<std::string()>([entry, read] { return entry.with(read); });
-    };
     auto edit = [entry](auto change) {
         return [entry, change](val const& event) {
             std::string const text = webui::event_target_value(event);
@@ -29,57 +25,32 @@ View draft_row(EntryCell entry, webui::NodeRef const& enter_inputs,
         };
     };
 
-    return View(
-        Element::html("div")
-            .class_name("entries-row draft-row")
-            .child(View(Element::html("input")
-                            .class_name("date")
-                            .attr("type", "datetime-local")
-                            .prop("value", field([](core::TaskEntry const& value) {
-                                      return core::format_date_input(value.date);
-                                  }))
-                            .on("input", edit([](core::TaskEntry& value, std::string const& text) {
-                                    value.date = read_date_input(text, value.date);
-                                }))))
-            .child(View(Element::html("input")
-                            .attr("placeholder", "Hours spent")
-                            .attr("min", "1")
-                            .attr("max", "65535")
-                            .class_name("spent")
-                            .attr("type", "number")
-                            .attr("id", "draft-spent")
-                            .prop("value", field([](core::TaskEntry const& value) {
-                                      return std::to_string(value.spent);
-                                  }))
-                            .on("input", edit([](core::TaskEntry& value, std::string const& text) {
-                                    value.spent = read_spent(text);
-                                }))
-                            .ref(enter_inputs)))
+    Element row = Element::html("div");
+    row.class_name("entries-row draft-row");
+    for (const EntryField& field : ENTRY_FIELDS) {
+        Element input = field_input(field);
+        if (!field.placeholder.empty()) {
+            input.attr("placeholder", field.placeholder);
+        }
+        if (is_spent(field)) {
+            input.attr("id", "draft-spent");
+        }
+        input
+            .prop("value", std::function<std::string()>(
+                               [entry, show = field.show] { return entry.with(show); }))
+            .on("input", edit(field.apply));
+        // Enter adds the draft from every input but the date's.
+        if (field.class_name != "date") {
+            input.ref(enter_inputs);
+        }
+        row.child(View(input));
+    }
+    row.child(View(
+        Element::html("button")
+            .on("click", [add](val const&) { add(); })
             .child(View(
-                Element::html("input")
-                    .attr("placeholder", "Task name")
-                    .class_name("task")
-                    .attr("type", "text")
-                    .prop("value", field([](core::TaskEntry const& value) { return value.label; }))
-                    .on("input", edit([](core::TaskEntry& value, std::string const& text) {
-                            value.label = text;
-                        }))
-                    .ref(enter_inputs)))
-            .child(View(
-                Element::html("input")
-                    .attr("placeholder", "Bin")
-                    .class_name("bin")
-                    .attr("type", "text")
-                    .prop("value", field([](core::TaskEntry const& value) { return value.bin; }))
-                    .on("input", edit([](core::TaskEntry& value, std::string const& text) {
-                            value.bin = text;
-                        }))
-                    .ref(enter_inputs)))
-            .child(View(Element::html("button")
-                            .on("click", [add](val const&) { add(); })
-                            .child(View(Element::html("img")
-                                            .attr("src", "assets/mdi_add-bold.svg")
-                                            .attr("alt", "add"))))));
+                Element::html("img").attr("src", "assets/mdi_add-bold.svg").attr("alt", "add")))));
+    return View(row);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "entry.hpp"
 
-#include "date_text.hpp"
-#include "spent_text.hpp"
+#include "entry_fields.hpp"
 #include "tembra/page_state/contexts.hpp"
 #include "tembra/webui/context.hpp"
 
@@ -36,58 +35,31 @@ View HoursEntry(webui::Signal<EntryCells> entries, EntryCell entry) {
         };
     };
 
-    return View(
-        Element::html("div")
-            .class_name("entries-row")
-            .child(View(Element::html("input")
-                            .class_name("date")
-                            .attr("type", "datetime-local")
-                            .attr("value", core::format_date_input(initial.date))
-                            .on("input", edit([](core::TaskEntry& value, std::string const& text) {
-                                    value.date = read_date_input(text, value.date);
-                                }))))
-            .child(View(Element::html("input")
-                            .class_name("spent")
-                            .attr("type", "number")
-                            .attr("min", "1")
-                            .attr("max", "65535")
-                            .attr("value", std::to_string(initial.spent))
-                            .on("input", edit([](core::TaskEntry& value, std::string const& text) {
-                                    value.spent = read_spent(text);
-                                }))
-                            // Text that reads as another number (70000, 2.5, -3) stays while it is
-                            // typed; once the field is left it shows the hours that are stored.
-                            .on("blur",
-                                [entry](val const& event) {
-                                    event["target"].set(
-                                        "value", std::to_string(entry.get_untracked().spent));
-                                })))
-            .child(View(Element::html("input")
-                            .class_name("task")
-                            .attr("type", "text")
-                            .attr("value", initial.label)
-                            .on("input", edit([](core::TaskEntry& value, std::string const& text) {
-                                    value.label = text;
-                                }))))
-            .child(View(Element::html("input")
-                            .class_name("bin")
-                            .attr("type", "text")
-                            .attr("value", initial.bin)
-                            .on("input", edit([](core::TaskEntry& value, std::string const& text) {
-                                    value.bin = text;
-                                }))))
-            .child(View(Element::html("button")
-                            .style("margin-right", "1em")
-                            .on("click",
-                                [entries, entry, dirty](val const&) {
-                                    entries.update(
-                                        [&](EntryCells& cells) { std::erase(cells, entry); });
-                                    dirty.update(
-                                        [](page_state::DirtyFlag& flag) { flag.make_dirty(); });
-                                })
-                            .child(View(Element::html("img")
-                                            .attr("src", "assets/mdi_cancel-bold.svg")
-                                            .attr("alt", "remove"))))));
+    Element row = Element::html("div");
+    row.class_name("entries-row");
+    for (const EntryField& field : ENTRY_FIELDS) {
+        Element input = field_input(field);
+        input.attr("value", field.show(initial)).on("input", edit(field.apply));
+        if (is_spent(field)) {
+            // Text that reads as another number (70000, 2.5, -3) stays while it is typed; once
+            // the field is left it shows the hours that are stored.
+            input.on("blur", [entry](val const& event) {
+                event["target"].set("value", std::to_string(entry.get_untracked().spent));
+            });
+        }
+        row.child(View(input));
+    }
+    row.child(View(Element::html("button")
+                       .style("margin-right", "1em")
+                       .on("click",
+                           [entries, entry, dirty](val const&) {
+                               entries.update([&](EntryCells& cells) { std::erase(cells, entry); });
+                               dirty.update([](page_state::DirtyFlag& flag) { flag.make_dirty(); });
+                           })
+                       .child(View(Element::html("img")
+                                       .attr("src", "assets/mdi_cancel-bold.svg")
+                                       .attr("alt", "remove")))));
+    return View(row);
 }
 
 View TitleEntry() {

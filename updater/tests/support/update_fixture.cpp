@@ -64,17 +64,6 @@ bool run(const std::vector<std::string>& command) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string read_text(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    require(file.good(), "could not write " + path.string());
-}
-
 std::string base64(const std::string& bytes) {
     std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
     sodium_bin2base64(text.data(), text.size(),
@@ -84,30 +73,11 @@ std::string base64(const std::string& bytes) {
     return text;
 }
 
-TempFolder::TempFolder() {
-    std::string name = (fs::temp_directory_path() / "tembra-updater-test-XXXXXX").string();
-    require(mkdtemp(name.data()) != nullptr, "could not create a temporary folder");
-    m_path = name;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-}
-
-std::vector<std::string> TempFolder::entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(m_path))
-        names.push_back(fs::relative(entry.path(), m_path).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 HttpsServer::HttpsServer() : m_root(m_folder.path() / "root") {
     fs::create_directory(m_root);
     const fs::path dir = m_folder.path();
     const auto at = [&](const char* name) { return (dir / name).string(); };
-    write_bytes(dir / "server.ext", "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+    write_text(dir / "server.ext", "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
     require(run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
                  "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", at("ca.key"), "-out",
                  at("ca.pem"), "-days", "2", "-subj", "/CN=Tembra Test Authority"}),
@@ -150,16 +120,16 @@ std::string HttpsServer::url(const std::string& path) const {
 
 void HttpsServer::serve(const std::string& path, const std::string& body) {
     fs::create_directories((m_root / path).parent_path());
-    write_bytes(m_root / path, body);
+    write_text(m_root / path, body);
 }
 
 void HttpsServer::answer_status(const std::string& path, int status) {
     fs::create_directories((m_root / path).parent_path());
-    write_bytes(m_root / (path + ".status"), std::to_string(status));
+    write_text(m_root / (path + ".status"), std::to_string(status));
 }
 
 void HttpsServer::omit_length(const std::string& path) {
-    write_bytes(m_root / (path + ".nolength"), "");
+    write_text(m_root / (path + ".nolength"), "");
 }
 
 std::vector<std::string> HttpsServer::requests() const {
@@ -183,7 +153,7 @@ std::string Signer::public_key() const {
 std::string Signer::sign(const std::string& bytes, SignatureForm form) const {
     const fs::path content = m_folder.path() / "content";
     const fs::path signature = m_folder.path() / "content.minisig";
-    write_bytes(content, bytes);
+    write_text(content, bytes);
     std::vector<std::string> command = {"minisign", "-S",
                                         "-s",       (m_folder.path() / "key.sec").string(),
                                         "-m",       content.string(),

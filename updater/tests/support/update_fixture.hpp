@@ -11,30 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "temp_folder.hpp"
+
 namespace tembra::updater::testing {
 
 // Runs a program with arguments; true when it exited with code 0.
 bool run(const std::vector<std::string>& command);
 
-std::string read_text(const std::filesystem::path& path);
-void write_bytes(const std::filesystem::path& path, const std::string& bytes);
+using core::testing::read_text;
+using core::testing::TempFolder;
+using core::testing::write_text;
 std::string base64(const std::string& bytes);
-
-// A fresh folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    // The folder's entries (recursively), as paths relative to it.
-    std::vector<std::string> entries() const;
-
-private:
-    std::filesystem::path m_path;
-};
 
 // A test authority and a certificate for 127.0.0.1 signed by it; an HTTPS server serving the
 // files of root() (see https_server.py for the ".status" and ".nolength" side files).

@@ -1,17 +1,15 @@
-#pragma once
+#include "tembra/core/utf8.hpp"
 
 #include <cstdint>
-#include <string_view>
 
 namespace tembra::core {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-inline bool is_valid_utf8(std::string_view text) {
+bool is_valid_utf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
-        // Period files are mostly ASCII: skip it eight bytes at a time.
+        // The texts checked are mostly ASCII: skip it eight bytes at a time.
         while (i + 8 <= size) {
             std::uint64_t chunk = 0;
             for (int k = 0; k < 8; ++k) {
