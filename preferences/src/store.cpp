@@ -41,11 +41,8 @@ std::filesystem::path preferences_file(const std::filesystem::path& folder) {
 }
 
 Result<StoredPreferences, LoadFailure> load(const std::filesystem::path& folder) {
-    auto text = read_text(preferences_file(folder));
-    if (!text) {
-        return std::move(text).failure();
-    }
-    auto stored = parse_stored_preferences(text.value());
+    auto text = TEMBRA_TRY(read_text(preferences_file(folder)));
+    auto stored = parse_stored_preferences(text);
     if (!stored) {
         auto kind = stored.error().kind == ParseFailure::Kind::NoDocument
                         ? LoadFailure::Kind::NoDocument
@@ -67,12 +64,9 @@ Result<StoredPreferences, std::string> load_preferences(const std::filesystem::p
 
 Result<std::string, std::string> read_stored_value(const std::filesystem::path& folder,
                                                    std::string_view identifier) {
-    auto stored = load_preferences(folder);
-    if (!stored) {
-        return std::move(stored).failure();
-    }
-    auto found = stored.value().global.find(std::string(identifier));
-    if (found == stored.value().global.end()) {
+    auto stored = TEMBRA_TRY(load_preferences(folder));
+    auto found = stored.global.find(std::string(identifier));
+    if (found == stored.global.end()) {
         return fail(std::string(NO_VALUE_STORED));
     }
     return found->second;
@@ -102,11 +96,8 @@ Result<void, std::string> write_stored_value(const std::filesystem::path& folder
     } else {
         stored.global.insert_or_assign(std::string(identifier), std::string(value));
     }
-    auto text = emit_stored_preferences(stored.global);
-    if (!text) {
-        return std::move(text).failure();
-    }
-    return write_file(preferences_file(folder), text.value());
+    auto text = TEMBRA_TRY(emit_stored_preferences(stored.global));
+    return write_file(preferences_file(folder), text);
 }
 
 Result<void, std::string> write_file(const std::filesystem::path& path, std::string_view text) {

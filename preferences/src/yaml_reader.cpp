@@ -249,16 +249,10 @@ Result<std::map<std::string, std::string>, ParseFailure> read_global(const Docum
         return fail(invalid_type(node, "a map"));
     }
     for (size_t i = 0; i + 1 < node.children.size(); i += 2) {
-        auto key = read_text(document, node.children[i]);
-        if (!key) {
-            return std::move(key).failure();
-        }
-        auto value = read_text(document, node.children[i + 1]);
-        if (!value) {
-            return std::move(value).failure();
-        }
+        auto key = TEMBRA_TRY(read_text(document, node.children[i]));
+        auto value = TEMBRA_TRY(read_text(document, node.children[i + 1]));
         // A later duplicate wins.
-        global.insert_or_assign(std::move(key).value(), std::move(value).value());
+        global.insert_or_assign(std::move(key), std::move(value));
     }
     return global;
 }
@@ -284,11 +278,8 @@ Result<StoredPreferences, ParseFailure> read_document(const Document& document) 
         if (stored) {
             return fail(invalid("duplicate field `global`", root));
         }
-        auto global = read_global(document, document.nodes[root.children[i + 1]]);
-        if (!global) {
-            return std::move(global).failure();
-        }
-        stored = StoredPreferences{std::move(global).value()};
+        auto global = TEMBRA_TRY(read_global(document, document.nodes[root.children[i + 1]]));
+        stored = StoredPreferences{std::move(global)};
     }
     if (!stored) {
         return fail(invalid("missing field `global`", root));

@@ -104,9 +104,7 @@ Result<std::string, std::string> emit_stored_preferences(
         step = step ? emitter.document_end() : step;
         return step ? emitter.stream_end() : step;
     };
-    if (auto done = emit_all(); !done) {
-        return std::move(done).failure();
-    }
+    TEMBRA_TRY(emit_all());
     return output;
 }
 

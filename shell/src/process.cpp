@@ -32,9 +32,7 @@ Result<void, std::string> respawn_self() {
     auto arguments = core::command_line();
     if (arguments.empty())
         arguments.push_back("tembra");
-    auto started = spawn("/proc/self/exe", std::move(arguments));
-    if (!started)
-        return started.failure();
+    TEMBRA_TRY(spawn("/proc/self/exe", std::move(arguments)));
     return success;
 }
 
@@ -42,10 +40,8 @@ Result<void, std::string> spawn_detached(const std::filesystem::path& program,
                                          const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    auto started = spawn(program.string(), std::move(argv));
-    if (!started)
-        return started.failure();
-    std::thread([pid = started.value()] { waitpid(pid, nullptr, 0); }).detach();
+    auto started = TEMBRA_TRY(spawn(program.string(), std::move(argv)));
+    std::thread([pid = started] { waitpid(pid, nullptr, 0); }).detach();
     return success;
 }
 

@@ -70,10 +70,8 @@ Result<std::string, std::string> decode_file_text(std::string_view base64, const
 }
 
 Result<PublicKey, std::string> read_public_key(std::string_view base64) {
-    auto text = decode_file_text(base64, "public key");
-    if (!text)
-        return text.failure();
-    const auto lines = lines_of(text.value());
+    auto text = TEMBRA_TRY(decode_file_text(base64, "public key"));
+    const auto lines = lines_of(text);
     if (lines.size() < 2 || !lines[0].starts_with(UNTRUSTED_PREFIX))
         return fail("the public key is not a minisign public-key file");
     const auto bytes = decode_base64(lines[1]);
@@ -87,10 +85,8 @@ Result<PublicKey, std::string> read_public_key(std::string_view base64) {
 }
 
 Result<Signature, std::string> read_signature(std::string_view base64) {
-    auto text = decode_file_text(base64, "signature");
-    if (!text)
-        return text.failure();
-    const auto lines = lines_of(text.value());
+    auto text = TEMBRA_TRY(decode_file_text(base64, "signature"));
+    const auto lines = lines_of(text);
     if (lines.size() < 4 || !lines[0].starts_with(UNTRUSTED_PREFIX) ||
         !lines[2].starts_with(TRUSTED_PREFIX))
         return fail("the signature is not a minisign signature file");
@@ -126,15 +122,11 @@ MinisignVerifier::MinisignVerifier(std::string_view public_key, std::string_view
     m_state->parsed = [&]() -> Result<std::pair<PublicKey, Signature>, std::string> {
         if (sodium_init() < 0)
             return fail("the signature verifier could not be initialised");
-        auto key = read_public_key(public_key);
-        if (!key)
-            return key.failure();
-        auto signature = read_signature(signature_text);
-        if (!signature)
-            return signature.failure();
-        if (key.value().key_id != signature.value().key_id)
+        auto key = TEMBRA_TRY(read_public_key(public_key));
+        auto signature = TEMBRA_TRY(read_signature(signature_text));
+        if (key.key_id != signature.key_id)
             return fail("the signature was made with a different key than the public key");
-        return std::pair{key.value(), signature.value()};
+        return std::pair{key, signature};
     }();
     crypto_generichash_init(&m_state->hash, nullptr, 0, crypto_generichash_BYTES_MAX);
 }

@@ -87,16 +87,13 @@ Result<PlatformRelease, ManifestError> read_platform(const std::string& key, con
     PlatformRelease release;
     for (const auto& [member, target] :
          {std::pair{"url", &release.url}, std::pair{"signature", &release.signature}}) {
-        auto text = optional_text(value, member);
+        auto text = TEMBRA_TRY(optional_text(value, member));
         if (!text)
-            return text.failure();
-        if (!text.value())
             return invalid(std::string("missing field `") + member + "` for platform `" + key +
                            "`");
-        *target = std::move(*text.value());
+        *target = std::move(*text);
     }
-    if (auto url = checked_url(release.url); !url)
-        return url.failure();
+    TEMBRA_TRY(checked_url(release.url));
     return release;
 }
 
@@ -138,25 +135,16 @@ Result<ReleaseManifest, ManifestError> read_release_manifest(std::string_view bo
         return invalid("duplicate field `" + *watch.duplicate() + "`");
 
     ReleaseManifest manifest;
-    auto version = read_version(raw);
-    if (!version)
-        return version.failure();
-    manifest.version = std::move(version).value();
+    manifest.version = TEMBRA_TRY(read_version(raw));
+    manifest.notes = TEMBRA_TRY(optional_text(raw, "notes"));
 
-    auto notes = optional_text(raw, "notes");
-    if (!notes)
-        return notes.failure();
-    manifest.notes = std::move(notes).value();
-
-    auto pub_date = optional_text(raw, "pub_date");
-    if (!pub_date)
-        return pub_date.failure();
-    if (pub_date.value()) {
-        if (auto parsed = core::parse_date_time(*pub_date.value()); !parsed)
+    auto pub_date = TEMBRA_TRY(optional_text(raw, "pub_date"));
+    if (pub_date) {
+        if (auto parsed = core::parse_date_time(*pub_date); !parsed)
             return invalid("invalid value for `pub_date`: " +
                            std::string(core::message(parsed.error())));
     }
-    manifest.pub_date = std::move(pub_date).value();
+    manifest.pub_date = std::move(pub_date);
 
     const auto platforms = raw.find("platforms");
     if (platforms != raw.end() && !platforms->is_null()) {
@@ -165,27 +153,19 @@ Result<ReleaseManifest, ManifestError> read_release_manifest(std::string_view bo
                            platforms->type_name());
         std::map<std::string, PlatformRelease> releases;
         for (const auto& [key, value] : platforms->items()) {
-            auto release = read_platform(key, value);
-            if (!release)
-                return release.failure();
-            releases.emplace(key, std::move(release).value());
+            releases.emplace(key, TEMBRA_TRY(read_platform(key, value)));
         }
         manifest.platforms = std::move(releases);
     } else {
-        auto url = optional_text(raw, "url");
+        auto url = TEMBRA_TRY(optional_text(raw, "url"));
         if (!url)
-            return url.failure();
-        if (!url.value())
             return invalid("the `url` field was not set on the updater response");
-        if (auto checked = checked_url(*url.value()); !checked)
-            return checked.failure();
-        auto signature = optional_text(raw, "signature");
+        TEMBRA_TRY(checked_url(*url));
+        auto signature = TEMBRA_TRY(optional_text(raw, "signature"));
         if (!signature)
-            return signature.failure();
-        if (!signature.value())
             return invalid("the `signature` field was not set on the updater response");
-        manifest.url = std::move(url).value();
-        manifest.signature = std::move(signature).value();
+        manifest.url = std::move(url);
+        manifest.signature = std::move(signature);
     }
     manifest.raw = std::move(raw);
     return manifest;

@@ -133,11 +133,9 @@ Result<void, std::string> extract_zip(std::span<const std::uint8_t> package,
         const char* name = zip_get_name(archive.get(), i, 0);
         if (name == nullptr)
             return fail(std::string("could not read the archive: ") + zip_strerror(archive.get()));
-        auto path = entry_path(name);
-        if (!path)
-            return path.failure();
+        auto path = TEMBRA_TRY(entry_path(name));
         const std::string_view view(name);
-        entries.emplace_back(std::move(path).value(), view.back() == '/' || view.back() == '\\');
+        entries.emplace_back(std::move(path), view.back() == '/' || view.back() == '\\');
     }
 
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -149,11 +147,8 @@ Result<void, std::string> extract_zip(std::span<const std::uint8_t> package,
             return fail("could not create " + target.string() + ": " + code.message());
         if (is_folder || relative.empty())
             continue;
-        auto bytes = read_entry(archive.get(), i, relative.string());
-        if (!bytes)
-            return bytes.failure();
-        if (auto written = write_new_file(target, bytes.value()); !written)
-            return written;
+        auto bytes = TEMBRA_TRY(read_entry(archive.get(), i, relative.string()));
+        TEMBRA_TRY(write_new_file(target, bytes));
     }
     return success;
 }
@@ -196,20 +191,16 @@ Result<Installer, std::string> save_installer(std::span<const std::uint8_t> pack
     const auto kind = recognise_package(package);
     if (!kind)
         return fail("invalid updater binary format");
-    auto folder = create_update_folder(temporary_folder, product_name, version);
-    if (!folder)
-        return folder.failure();
+    auto folder = TEMBRA_TRY(create_update_folder(temporary_folder, product_name, version));
 
     if (*kind == PackageKind::Zip) {
-        if (auto extracted = extract_zip(package, folder.value()); !extracted)
-            return extracted.failure();
-        return find_installer(folder.value());
+        TEMBRA_TRY(extract_zip(package, folder));
+        return find_installer(folder);
     }
     const bool program = *kind == PackageKind::Executable;
-    const fs::path path = folder.value() / (std::string(product_name) + "-" + std::string(version) +
-                                            "-installer" + (program ? ".exe" : ".msi"));
-    if (auto written = write_new_file(path, package); !written)
-        return written.failure();
+    const fs::path path = folder / (std::string(product_name) + "-" + std::string(version) +
+                                    "-installer" + (program ? ".exe" : ".msi"));
+    TEMBRA_TRY(write_new_file(path, package));
     return Installer{program ? InstallerKind::Program : InstallerKind::WindowsInstaller, path};
 }
 

@@ -111,17 +111,12 @@ Result<SemanticVersion, std::string> SemanticVersion::parse(std::string_view tex
 
     std::string_view rest = text;
     if (const std::size_t plus = rest.find('+'); plus != std::string_view::npos) {
-        auto build = parse_identifiers(rest.substr(plus + 1), Identifiers::Build);
-        if (!build)
-            return build.failure();
-        version.build = std::move(build).value();
+        version.build = TEMBRA_TRY(parse_identifiers(rest.substr(plus + 1), Identifiers::Build));
         rest = rest.substr(0, plus);
     }
     if (const std::size_t dash = rest.find('-'); dash != std::string_view::npos) {
-        auto pre = parse_identifiers(rest.substr(dash + 1), Identifiers::PreRelease);
-        if (!pre)
-            return pre.failure();
-        version.pre_release = std::move(pre).value();
+        version.pre_release =
+            TEMBRA_TRY(parse_identifiers(rest.substr(dash + 1), Identifiers::PreRelease));
         rest = rest.substr(0, dash);
     }
 
@@ -131,10 +126,7 @@ Result<SemanticVersion, std::string> SemanticVersion::parse(std::string_view tex
     const char* names[] = {"major", "minor", "patch"};
     std::uint64_t* fields[] = {&version.major, &version.minor, &version.patch};
     for (int i = 0; i < 3; ++i) {
-        auto number = parse_number(numbers[i], names[i]);
-        if (!number)
-            return number.failure();
-        *fields[i] = number.value();
+        *fields[i] = TEMBRA_TRY(parse_number(numbers[i], names[i]));
     }
     return version;
 }

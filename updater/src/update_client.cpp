@@ -81,11 +81,9 @@ Result<std::optional<Update>, std::string> UpdateClient::check() const {
     std::optional<ReleaseManifest> manifest;
 
     for (const std::string& endpoint : app.updater.endpoints) {
-        auto url = endpoint_url(endpoint, app.version);
-        if (!url)
-            return url.failure();
+        auto url = TEMBRA_TRY(endpoint_url(endpoint, app.version));
         long status = 0;
-        auto body = fetch_manifest_body(http, url.value(), status);
+        auto body = fetch_manifest_body(http, url, status);
         if (!body && status == 0)
             continue;  // no response: try the next endpoint
         if (status < 200 || status > 299)
@@ -164,32 +162,27 @@ Result<PackageBuffer, std::string> UpdateClient::download(
         return fail("`Download request failed with status: " + status_text(status) + "`");
     on_finished();
 
-    if (auto verified = verifier.verify(package.bytes()); !verified)
-        return verified.failure();
+    TEMBRA_TRY(verifier.verify(package.bytes()));
     return package;
 }
 
 Result<void, std::string> UpdateClient::download_and_install(
     const Update& update, const ChunkCallback& on_chunk,
     const DownloadFinished& on_finished) const {
-    auto package = download(update, on_chunk, on_finished);
-    if (!package)
-        return package.failure();
+    auto package = TEMBRA_TRY(download(update, on_chunk, on_finished));
 
     std::error_code code;
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(code);
     if (code)
         return fail("could not find the temporary folder: " + code.message());
-    auto installer = save_installer(package.value().bytes(), m_handle->description().product_name,
-                                    update.version, temporary);
-    if (!installer)
-        return installer.failure();
+    auto installer = TEMBRA_TRY(save_installer(
+        package.bytes(), m_handle->description().product_name, update.version, temporary));
 
     InstallerOptions options{m_settings.install_mode, m_process_arguments,
                              m_settings.installer_arguments, std::nullopt};
     if (const char* root = std::getenv("SYSTEMROOT"))
         options.system_root = root;
-    const InstallerCommand command = installer_command(installer.value(), options);
+    const InstallerCommand command = installer_command(installer, options);
     m_handle->launch(command.program, command.arguments);
     m_handle->exit(0);
     return success;

@@ -32,12 +32,9 @@ Result<UrlHandle, std::string> parse(std::string_view text) {
 }  // namespace
 
 Result<std::string, std::string> parse_absolute_url(std::string_view text) {
-    auto url = parse(text);
-    if (!url)
-        return url.failure();
+    auto url = TEMBRA_TRY(parse(text));
     char* raw = nullptr;
-    if (const CURLUcode code = curl_url_get(url.value().get(), CURLUPART_URL, &raw, 0);
-        code != CURLUE_OK)
+    if (const CURLUcode code = curl_url_get(url.get(), CURLUPART_URL, &raw, 0); code != CURLUE_OK)
         return fail(std::string(curl_url_strerror(code)));
     return std::string(CurlText(raw).get());
 }

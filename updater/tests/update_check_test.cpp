@@ -26,10 +26,9 @@ protected:
     }
 
     Result<std::optional<Update>, std::string> check(std::vector<std::string> endpoints) const {
-        auto client = UpdateClient::create(handle(std::move(endpoints), m_server.authority()));
-        if (!client)
-            return client.failure();
-        return client.value().check();
+        auto client =
+            TEMBRA_TRY(UpdateClient::create(handle(std::move(endpoints), m_server.authority())));
+        return client.check();
     }
 
     Result<std::optional<Update>, std::string> check() const {

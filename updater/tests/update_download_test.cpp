@@ -51,10 +51,8 @@ protected:
     }
 
     Result<void, std::string> install(const Update& update) {
-        auto client = UpdateClient::create(m_handle);
-        if (!client)
-            return client.failure();
-        return client.value().download_and_install(
+        auto client = TEMBRA_TRY(UpdateClient::create(m_handle));
+        return client.download_and_install(
             update,
             [this](std::size_t length, std::optional<std::uint64_t> expected) {
                 EXPECT_EQ(m_progress.finished, 0) << "a chunk after the end";

@@ -114,21 +114,6 @@ private:
     std::size_t m_position = 0;
 };
 
-#define TEMBRA_TRY_ASSIGN(variable, expression) \
-    auto variable##_result = (expression);      \
-    if (!variable##_result) {                   \
-        return variable##_result.failure();     \
-    }                                           \
-    auto variable = variable##_result.value()
-
-#define TEMBRA_TRY(expression)        \
-    do {                              \
-        auto result_ = (expression);  \
-        if (!result_) {               \
-            return result_.failure(); \
-        }                             \
-    } while (false)
-
 Result<void, DateTimeError> check_range(unsigned value, unsigned low, unsigned high) {
     if (value < low || value > high) {
         return fail(DateTimeError::OutOfRange);
@@ -143,12 +128,12 @@ Result<std::int64_t, DateTimeError> scan_year(Scanner& scanner) {
         return fail(DateTimeError::TooShort);
     }
     if (scanner.peek() != '+' && scanner.peek() != '-') {
-        TEMBRA_TRY_ASSIGN(year, scanner.digits(4));
+        auto year = TEMBRA_TRY(scanner.digits(4));
         return static_cast<std::int64_t>(year);
     }
     const bool negative = scanner.peek() == '-';
     scanner.advance();
-    TEMBRA_TRY_ASSIGN(year, scanner.digits(4));
+    auto year = TEMBRA_TRY(scanner.digits(4));
     std::int64_t value = year;
     for (int extra = 0; extra < 2 && !scanner.at_end() && is_digit(scanner.peek()); ++extra) {
         value = value * 10 + (scanner.peek() - '0');
@@ -169,10 +154,10 @@ Result<std::int64_t, DateTimeError> scan_offset(Scanner& scanner) {
     }
     if (c == '+' || c == '-') {
         scanner.advance();
-        TEMBRA_TRY_ASSIGN(hours, scanner.digits(2));
+        auto hours = TEMBRA_TRY(scanner.digits(2));
         TEMBRA_TRY(check_range(hours, 0, 23));
         TEMBRA_TRY(scanner.expect(':'));
-        TEMBRA_TRY_ASSIGN(minutes, scanner.digits(2));
+        auto minutes = TEMBRA_TRY(scanner.digits(2));
         TEMBRA_TRY(check_range(minutes, 0, 59));
         const std::int64_t offset = hours * 3600 + minutes * 60;
         return c == '-' ? -offset : offset;
@@ -310,12 +295,12 @@ std::string_view message(DateTimeError error) {
 
 Result<DateTime, DateTimeError> parse_date_time(std::string_view text) {
     Scanner scanner(text);
-    TEMBRA_TRY_ASSIGN(year, scan_year(scanner));
+    auto year = TEMBRA_TRY(scan_year(scanner));
     TEMBRA_TRY(scanner.expect('-'));
-    TEMBRA_TRY_ASSIGN(month, scanner.digits(2));
+    auto month = TEMBRA_TRY(scanner.digits(2));
     TEMBRA_TRY(check_range(month, 1, 12));
     TEMBRA_TRY(scanner.expect('-'));
-    TEMBRA_TRY_ASSIGN(day, scanner.digits(2));
+    auto day = TEMBRA_TRY(scanner.digits(2));
     TEMBRA_TRY(check_range(day, 1, 31));
     if (scanner.at_end()) {
         return fail(DateTimeError::TooShort);
@@ -324,26 +309,26 @@ Result<DateTime, DateTimeError> parse_date_time(std::string_view text) {
         return fail(DateTimeError::Invalid);
     }
     scanner.advance();
-    TEMBRA_TRY_ASSIGN(hour, scanner.digits(2));
+    auto hour = TEMBRA_TRY(scanner.digits(2));
     TEMBRA_TRY(check_range(hour, 0, 23));
     TEMBRA_TRY(scanner.expect(':'));
-    TEMBRA_TRY_ASSIGN(minute, scanner.digits(2));
+    auto minute = TEMBRA_TRY(scanner.digits(2));
     TEMBRA_TRY(check_range(minute, 0, 59));
     TEMBRA_TRY(scanner.expect(':'));
-    TEMBRA_TRY_ASSIGN(second, scanner.digits(2));
+    auto second = TEMBRA_TRY(scanner.digits(2));
     // RFC 3339 allows a leap second; it is kept as an extra second within second 59.
     TEMBRA_TRY(check_range(second, 0, 60));
     std::uint32_t nanoseconds = 0;
     if (!scanner.at_end() && scanner.peek() == '.') {
         scanner.advance();
-        TEMBRA_TRY_ASSIGN(fraction, scan_fraction(scanner));
+        auto fraction = TEMBRA_TRY(scan_fraction(scanner));
         nanoseconds = fraction;
     }
     if (second == 60) {
         second = 59;
         nanoseconds += nanoseconds_per_second;
     }
-    TEMBRA_TRY_ASSIGN(offset, scan_offset(scanner));
+    auto offset = TEMBRA_TRY(scan_offset(scanner));
     while (!scanner.at_end() && is_space(scanner.peek())) {
         scanner.advance();
     }

@@ -56,10 +56,7 @@ std::optional<Field> field_named(std::string_view name) {
 
 Result<void, std::string> decode_field(TaskEntry& entry, Field field, const json& value) {
     auto store = [](auto& target, auto decoded) -> Result<void, std::string> {
-        if (!decoded) {
-            return decoded.failure();
-        }
-        target = std::move(decoded).value();
+        target = TEMBRA_TRY(std::move(decoded));
         return success;
     };
     switch (field) {
@@ -87,10 +84,7 @@ Result<TaskEntry, std::string> task_entry_from_object(const json& object) {
         if (!field) {
             continue;
         }
-        auto decoded = decode_field(entry, *field, value);
-        if (!decoded) {
-            return decoded.failure();
-        }
+        TEMBRA_TRY(decode_field(entry, *field, value));
         seen[static_cast<std::size_t>(*field)] = true;
     }
     for (std::size_t i = 0; i < seen.size(); ++i) {
@@ -107,10 +101,7 @@ Result<TaskEntry, std::string> task_entry_from_array(const json& array) {
         if (i == array.size()) {
             return fail(invalid_length(i, "struct TaskEntry with 5 elements"));
         }
-        auto decoded = decode_field(entry, static_cast<Field>(i), array[i]);
-        if (!decoded) {
-            return decoded.failure();
-        }
+        TEMBRA_TRY(decode_field(entry, static_cast<Field>(i), array[i]));
     }
     if (array.size() > field_names.size()) {
         return fail(invalid_length(array.size(), "fewer elements in array"));
@@ -126,11 +117,7 @@ Result<std::vector<T>, std::string> list_from_json(const json& value, Decode dec
     std::vector<T> list;
     list.reserve(value.size());
     for (const auto& element : value) {
-        auto decoded = decode(element);
-        if (!decoded) {
-            return decoded.failure();
-        }
-        list.push_back(std::move(decoded).value());
+        list.push_back(TEMBRA_TRY(decode(element)));
     }
     return list;
 }
@@ -245,11 +232,7 @@ Result<Period, std::string> period_from_object(const json& value) {
     if (name == value.end()) {
         return fail(missing_field("name"));
     }
-    auto text = text_from_json(*name);
-    if (!text) {
-        return text.failure();
-    }
-    return Period(std::move(text).value());
+    return Period(TEMBRA_TRY(text_from_json(*name)));
 }
 
 }  // namespace
@@ -262,14 +245,11 @@ Result<Period, std::string> period_from_json(const json& value) {
         if (value.empty()) {
             return fail(invalid_length(0, "struct Period with 1 element"));
         }
-        auto text = text_from_json(value[0]);
-        if (!text) {
-            return text.failure();
-        }
+        auto text = TEMBRA_TRY(text_from_json(value[0]));
         if (value.size() > 1) {
             return fail(invalid_length(value.size(), "fewer elements in array"));
         }
-        return Period(std::move(text).value());
+        return Period(std::move(text));
     }
     return fail(invalid_type_message(value, "struct Period"));
 }
@@ -284,10 +264,7 @@ Result<TaskEntry, std::string> task_entry_from_reply_json(const json& value) {
         if (member == value.end()) {
             return fail(missing_field(field_names[i]));
         }
-        auto decoded = decode_field(entry, static_cast<Field>(i), *member);
-        if (!decoded) {
-            return decoded.failure();
-        }
+        TEMBRA_TRY(decode_field(entry, static_cast<Field>(i), *member));
     }
     return entry;
 }

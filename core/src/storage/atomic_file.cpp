@@ -137,23 +137,14 @@ Result<Temporary, std::string> create_temporary(const std::filesystem::path& fol
 
 Result<void, std::string> write_file_atomically(const std::filesystem::path& file,
                                                 std::string_view contents) {
-    auto target = final_target(file);
-    if (!target) {
-        return target.failure();
-    }
-    auto mode = kept_mode(target.value());
-    if (!mode) {
-        return mode.failure();
-    }
-    const auto folder = target.value().parent_path();
-    auto temporary = create_temporary(folder);
-    if (!temporary) {
-        return temporary.failure();
-    }
-    const auto& [path, fd] = temporary.value();
+    auto target = TEMBRA_TRY(final_target(file));
+    auto mode = TEMBRA_TRY(kept_mode(target));
+    const auto folder = target.parent_path();
+    auto temporary = TEMBRA_TRY(create_temporary(folder));
+    const auto& [path, fd] = temporary;
     // A file system without permission bits refuses this; the contents matter more.
-    if (mode.value()) {
-        (void)::fchmod(fd, *mode.value());
+    if (mode) {
+        (void)::fchmod(fd, *mode);
     }
     auto written = write_all(fd, contents);
     if (written && ::fsync(fd) != 0) {
@@ -162,7 +153,7 @@ Result<void, std::string> write_file_atomically(const std::filesystem::path& fil
     if (::close(fd) != 0 && written) {
         written = fail(describe_errno("close", errno));
     }
-    if (written && ::rename(path.c_str(), target.value().c_str()) != 0) {
+    if (written && ::rename(path.c_str(), target.c_str()) != 0) {
         written = fail(describe_errno("rename", errno));
     }
     if (!written) {

@@ -338,16 +338,9 @@ Result<std::vector<TaskEntry>, std::string> read_period_csv(std::string_view tex
     const Layout layout = layout_of(reader);
     for (std::size_t number = 0; reader.next(); ++number) {
         if (number == 0) {
-            auto columns = check_columns(layout);
-            if (!columns) {
-                return columns.failure();
-            }
+            TEMBRA_TRY(check_columns(layout));
         }
-        auto entry = decode_record(reader, layout, number);
-        if (!entry) {
-            return entry.failure();
-        }
-        entries.push_back(std::move(entry).value());
+        entries.push_back(TEMBRA_TRY(decode_record(reader, layout, number)));
     }
     return entries;
 }

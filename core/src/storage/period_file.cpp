@@ -64,39 +64,31 @@ bool is_refused_period_name(std::string_view name) {
 Result<void, PeriodFileError> write_entries(const std::filesystem::path& folder,
                                             std::string_view period_name,
                                             std::vector<TaskEntry> entries) {
-    auto file = checked_period_file(folder, period_name);
-    if (!file) {
-        return file.failure();
-    }
-    if (auto replaceable = check_replaceable(file.value()); !replaceable) {
-        return replaceable;
-    }
+    auto file = TEMBRA_TRY(checked_period_file(folder, period_name));
+    TEMBRA_TRY(check_replaceable(file));
     const auto by_index = [](const TaskEntry& a, const TaskEntry& b) { return a.index < b.index; };
     // The page sends its rows in order; moving 65,536 entries through a merge would cost more
     // than writing them.
     if (!std::is_sorted(entries.begin(), entries.end(), by_index)) {
         std::stable_sort(entries.begin(), entries.end(), by_index);
     }
-    auto written = write_file_atomically(file.value(), write_period_csv(entries));
+    auto written = write_file_atomically(file, write_period_csv(entries));
     if (!written) {
-        return fail(PeriodFileError::file_system(file.value().string() + ": " + written.error()));
+        return fail(PeriodFileError::file_system(file.string() + ": " + written.error()));
     }
     return success;
 }
 
 Result<void, PeriodFileError> create_period_file(const std::filesystem::path& folder,
                                                  std::string_view period_name) {
-    auto file = checked_period_file(folder, period_name);
-    if (!file) {
-        return file.failure();
-    }
+    auto file = TEMBRA_TRY(checked_period_file(folder, period_name));
     // O_EXCL leaves whatever already has the name (a file, a folder, a link) untouched.
-    const int fd = ::open(file.value().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST) {
             return success;
         }
-        return fail(file_system_error("create", file.value(), errno));
+        return fail(file_system_error("create", file, errno));
     }
     ::close(fd);
     return success;
@@ -104,17 +96,14 @@ Result<void, PeriodFileError> create_period_file(const std::filesystem::path& fo
 
 Result<std::vector<TaskEntry>, PeriodFileError> read_entries(const std::filesystem::path& folder,
                                                              std::string_view period_name) {
-    auto file = checked_period_file(folder, period_name);
-    if (!file) {
-        return file.failure();
-    }
-    auto text = read_regular_file(file.value());
+    auto file = TEMBRA_TRY(checked_period_file(folder, period_name));
+    auto text = read_regular_file(file);
     if (!text) {
-        return fail(file_system_error("read", file.value(), text.error()));
+        return fail(file_system_error("read", file, text.error()));
     }
     auto entries = read_period_csv(text.value());
     if (!entries) {
-        return fail(PeriodFileError::format(file.value().string() + ": " + entries.error()));
+        return fail(PeriodFileError::format(file.string() + ": " + entries.error()));
     }
     return std::move(entries).value();
 }

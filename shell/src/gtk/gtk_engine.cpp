@@ -9,10 +9,8 @@ namespace {
 class GtkEngine final : public Engine {
 protected:
     Result<int, std::string> run_impl(AppDescription description, AppSetup setup) override {
-        auto shell = gtk::GtkShell::create(std::move(description), std::move(setup));
-        if (!shell)
-            return shell.failure();
-        return shell.value()->run();
+        auto shell = TEMBRA_TRY(gtk::GtkShell::create(std::move(description), std::move(setup)));
+        return shell->run();
     }
 };
 

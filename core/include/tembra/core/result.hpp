@@ -2,7 +2,15 @@
 
 // The value-or-error type of the whole project, for both the native and the WebAssembly build.
 // Failures travel as values; nothing throws across a layer.
+//
+//   Result<Period, std::string> read(...) {
+//       auto text = TEMBRA_TRY(read_text(...));  // returns the failure, or gives the value
+//       TEMBRA_TRY(check(text));                 // the same for a Result<void, E>
+//       return Period(text);
+//   }
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -10,6 +18,17 @@
 #include <variant>
 
 namespace tembra {
+
+namespace detail {
+
+// Asking a result for what it does not hold (the value of a failure, the error of a success) is a
+// programming error in either form: it is reported and the process ends, on both toolchains.
+[[noreturn]] inline void result_misuse(const char* what) {
+    std::fprintf(stderr, "tembra: %s\n", what);
+    std::abort();
+}
+
+}  // namespace detail
 
 // Wraps an error so that Result<T, E> can be built from it even when T and E are the same type.
 template <typename E>
@@ -39,12 +58,12 @@ public:
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { return std::get<0>(m_state); }
-    const T& value() const& { return std::get<0>(m_state); }
-    T&& value() && { return std::get<0>(std::move(m_state)); }
+    T& value() & { return *checked_value(); }
+    const T& value() const& { return *checked_value(); }
+    T&& value() && { return std::move(*checked_value()); }
 
-    const E& error() const& { return std::get<1>(m_state); }
-    E&& error() && { return std::get<1>(std::move(m_state)); }
+    const E& error() const& { return *checked_error(); }
+    E&& error() && { return std::move(*checked_error()); }
 
     T value_or(T fallback) const& { return ok() ? value() : std::move(fallback); }
     T value_or(T fallback) && { return ok() ? std::move(*this).value() : std::move(fallback); }
@@ -54,6 +73,19 @@ public:
     Failure<E> failure() && { return Failure<E>{std::move(*this).error()}; }
 
 private:
+    T* checked_value() const {
+        if (!ok()) {
+            detail::result_misuse("value() of a failed Result");
+        }
+        return const_cast<T*>(std::get_if<0>(&m_state));
+    }
+    E* checked_error() const {
+        if (ok()) {
+            detail::result_misuse("error() of a successful Result");
+        }
+        return const_cast<E*>(std::get_if<1>(&m_state));
+    }
+
     std::variant<T, E> m_state;
 };
 
@@ -70,13 +102,20 @@ public:
     bool ok() const { return !m_error.has_value(); }
     explicit operator bool() const { return ok(); }
 
-    const E& error() const& { return *m_error; }
-    E&& error() && { return std::move(*m_error); }
+    const E& error() const& { return *checked_error(); }
+    E&& error() && { return std::move(*checked_error()); }
 
     Failure<E> failure() const& { return Failure<E>{error()}; }
     Failure<E> failure() && { return Failure<E>{std::move(*this).error()}; }
 
 private:
+    E* checked_error() const {
+        if (ok()) {
+            detail::result_misuse("error() of a successful Result");
+        }
+        return const_cast<E*>(&*m_error);
+    }
+
     std::optional<E> m_error;
 };
 
@@ -88,4 +127,32 @@ inline constexpr struct Success {
     }
 } success{};
 
+namespace detail {
+
+// What TEMBRA_TRY gives for a result that succeeded: its value, or nothing.
+template <typename R>
+auto tried_value(R&& result) {
+    using Plain = std::remove_cvref_t<R>;
+    if constexpr (std::is_void_v<typename Plain::value_type>) {
+        return;
+    } else {
+        return typename Plain::value_type(std::forward<R>(result).value());
+    }
+}
+
+}  // namespace detail
+
 }  // namespace tembra
+
+// Evaluates a Result. A failure returns its error at once from the enclosing function, whose
+// Result takes that error type; a success gives the value (nothing for Result<void, E>). A GNU
+// statement expression, which g++ and clang (em++) both take.
+#define TEMBRA_TRY(expression)                                                               \
+    ({                                                                                       \
+        auto&& tembra_try_result_ = (expression);                                            \
+        if (!tembra_try_result_) {                                                           \
+            return std::forward<decltype(tembra_try_result_)>(tembra_try_result_).failure(); \
+        }                                                                                    \
+        ::tembra::detail::tried_value(                                                       \
+            std::forward<decltype(tembra_try_result_)>(tembra_try_result_));                 \
+    })
