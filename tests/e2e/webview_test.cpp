@@ -380,5 +380,70 @@ TEST(WebView, QuestionsFromWorkersBlockNothingAndAreAnsweredEachOnItsOwn) {
                              {"second", false}}));
 }
 
+constexpr const char* kLateProbe = R"js(
+window.addEventListener('load', async () => {
+  await window.tembraHost.invoke('probe_ask', '{}');
+  await window.tembraHost.window.close();
+});
+)js";
+
+// Runs the work on a thread of its own and tells whether it finished within the time; a thread
+// that hangs is left behind.
+bool finishes_in_time(std::function<void()> work) {
+    auto done = std::make_shared<std::promise<void>>();
+    auto finished = done->get_future();
+    std::thread([work = std::move(work), done] {
+        work();
+        done->set_value();
+    }).detach();
+    return finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+}
+
+// Once the last window has closed nobody serves the handle: a question still open is answered as
+// closed, and a worker's later calls return at once instead of waiting for the ended loop.
+TEST(WebView, AfterTheLastWindowWorkersWaitForNothing) {
+    auto asked = std::make_shared<std::promise<bool>>();
+    auto answer = asked->get_future();
+    std::shared_ptr<shell::AppHandle> handle;
+    auto handler = [&](shell::CommandRequest& request) {
+        if (request.name != "probe_ask")
+            return false;
+        handle = request.handle;
+        std::thread([handle = request.handle, asked] {
+            asked->set_value(
+                handle->show_dialog({"Late", "question", shell::DialogKind::Info, "Yes", "No"}));
+        }).detach();
+        std::thread([request]() mutable {
+            wait_for_dialog("Late");
+            request.responder.resolve(nullptr);
+        }).detach();
+        return true;
+    };
+    auto ran = shell::create_gtk_engine()->run(probe_description("main", fixture(), kLateProbe),
+                                               {handler, [](shell::WebView&) {}});
+    ASSERT_TRUE(ran.ok()) << (ran.ok() ? "" : ran.error());
+    ASSERT_TRUE(handle);
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(answer.get());
+
+    struct Late {
+        Result<void, std::string> created = success;
+        Result<void, std::string> copied = success;
+        bool agreed = true;
+    };
+    auto late = std::make_shared<Late>();
+    ASSERT_TRUE(finishes_in_time([late, handle] {
+        shell::WindowSpec spec;
+        spec.label = "late";
+        late->created = handle->create_window(spec);
+        late->copied = handle->write_clipboard("late");
+        late->agreed =
+            handle->show_dialog({"Later", "question", shell::DialogKind::Info, "Yes", "No"});
+    }));
+    EXPECT_FALSE(late->created.ok());
+    EXPECT_FALSE(late->copied.ok());
+    EXPECT_FALSE(late->agreed);
+}
+
 }  // namespace
 }  // namespace tembra

@@ -14,13 +14,17 @@ namespace {
 constexpr std::size_t WORKER_COUNT = 4;
 
 asio::thread_pool& pool() {
-    // Never destroyed: at exit a worker may still wait on a dialog or the main loop, and joining
-    // it would keep the process from ending.
-    static auto* const instance = new asio::thread_pool(WORKER_COUNT);
-    return *instance;
+    // Stopped and joined when destroyed at exit, if finish_tasks() has not done so before.
+    static asio::thread_pool instance(WORKER_COUNT);
+    return instance;
 }
 
 }  // namespace
+
+void finish_tasks() {
+    pool().stop();
+    pool().join();
+}
 
 void spawn(std::function<void()> task) {
     asio::post(pool(), [task = std::move(task)] {

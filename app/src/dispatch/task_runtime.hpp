@@ -11,4 +11,8 @@ namespace tembra::app {
 // standard error; the worker carries on.
 void spawn(std::function<void()> task);
 
+// For the end of the application, once its loop has ended: tasks not started yet are dropped and
+// the ones under way are waited for. Every wait of theirs on the shell ends at once by then.
+void finish_tasks();
+
 }  // namespace tembra::app

@@ -13,8 +13,10 @@ namespace tembra::shell::gtk {
 
 namespace {
 
+constexpr const char* kClosing = "the application is closing";
+
 // Every GTK call happens on the main thread; callers elsewhere wait for it there. Command bodies
-// may keep the handle, and call it, after the shell has closed: it then does nothing.
+// may keep the handle, and call it, after the shell has closed: it then does nothing, at once.
 class GtkAppHandle final : public AppHandle {
 public:
     explicit GtkAppHandle(const GtkShell& shell)
@@ -30,25 +32,28 @@ public:
     }
 
     Result<void, std::string> write_clipboard(const std::string& text) override {
-        run_on_main([&] {
+        const bool written = run_on_main([&] {
             GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
             gtk_clipboard_set_text(clipboard, text.data(), static_cast<gint>(text.size()));
             gtk_clipboard_set_can_store(clipboard, nullptr, 0);
         });
+        if (!written)
+            return fail(std::string(kClosing));
         return success;
     }
 
     bool show_dialog(const MessageDialog& dialog) override {
-        // Once the shell has closed nobody can answer: that counts as closing the dialog.
-        if (m_shell.expired())
-            return false;
+        // Once the shell has closed nobody can answer: that counts as closing the dialog. A dialog
+        // still open when the loop ends is closed then.
         auto answer = std::make_shared<std::promise<bool>>();
         auto answered = answer->get_future();
-        post_to_main([shell = m_shell, dialog, answer] {
-            if (shell.expired())
+        const bool opened = run_on_main([&] {
+            if (m_shell.expired())
                 return answer->set_value(false);
             open_message_dialog(dialog, [answer](bool first) { answer->set_value(first); });
         });
+        if (!opened)
+            return false;
         // On the main thread the loop has to go on for the answer to come.
         if (on_main_thread())
             while (answered.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
@@ -57,7 +62,7 @@ public:
     }
 
     Result<void, std::string> create_window(const WindowSpec& spec) override {
-        Result<void, std::string> created = fail(std::string("the application is closing"));
+        Result<void, std::string> created = fail(std::string(kClosing));
         run_on_main([&] {
             if (auto shell = m_shell.lock())
                 created = (*shell)->create_window(spec);
@@ -74,6 +79,10 @@ public:
 
     void launch(const std::filesystem::path& program,
                 const std::vector<std::string>& arguments) override {
+        // An update installer that finished downloading after the last window closed is not
+        // started: the user has left the application.
+        if (m_shell.expired())
+            return;
         (void)spawn_detached(program, arguments);
     }
 

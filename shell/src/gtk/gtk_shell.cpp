@@ -4,6 +4,7 @@
 
 #include "../process.hpp"
 #include "main_thread.hpp"
+#include "message_dialog.hpp"
 #include "shell_window.hpp"
 
 namespace tembra::shell::gtk {
@@ -75,6 +76,10 @@ int GtkShell::run() {
             g_printerr("%s\n", created.error().c_str());
     if (!m_windows.empty())
         g_main_loop_run(m_loop);
+    // Nothing serves other threads from here on: whoever waits for the loop, or for a dialog's
+    // answer, is released now.
+    close_main_thread();
+    close_message_dialogs();
 
     // What the user copied stays available after we are gone, where a clipboard manager runs.
     gtk_clipboard_store(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));

@@ -2,11 +2,15 @@
 
 #include <gtk/gtk.h>
 
+#include <set>
 #include <utility>
 
 namespace tembra::shell::gtk {
 
 namespace {
+
+// The dialogs on screen; main thread only.
+std::set<GtkWidget*> g_open_dialogs;
 
 GtkMessageType message_type(DialogKind kind) {
     switch (kind) {
@@ -35,7 +39,8 @@ void on_response(GtkDialog* dialog, gint response, gpointer data) {
     gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
-void on_destroy(GtkWidget*, gpointer data) {
+void on_destroy(GtkWidget* widget, gpointer data) {
+    g_open_dialogs.erase(widget);
     auto* pending = static_cast<PendingAnswer*>(data);
     pending->answer(false);
     delete pending;
@@ -58,7 +63,14 @@ void open_message_dialog(const MessageDialog& dialog, std::function<void(bool fi
     auto* pending = new PendingAnswer{std::move(on_answer)};
     g_signal_connect(widget, "response", G_CALLBACK(on_response), pending);
     g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), pending);
+    g_open_dialogs.insert(widget);
     gtk_window_present(GTK_WINDOW(widget));
+}
+
+void close_message_dialogs() {
+    // Destroying one removes it from the set.
+    while (!g_open_dialogs.empty())
+        gtk_widget_destroy(*g_open_dialogs.begin());
 }
 
 }  // namespace tembra::shell::gtk

@@ -11,4 +11,8 @@ namespace tembra::shell::gtk {
 // (closing the dialog counts as the second). Main thread only.
 void open_message_dialog(const MessageDialog& dialog, std::function<void(bool first)> on_answer);
 
+// Closes every dialog still open, as if the user had closed it; for the end of the main loop, when
+// nobody can answer any more. Main thread only.
+void close_message_dialogs();
+
 }  // namespace tembra::shell::gtk

@@ -2,12 +2,10 @@
 
 namespace tembra::ui {
 
-DynamicTitle::DynamicTitle(webui::ReadSignal<page_state::DirtyFlag> flag) {
-    webui::create_effect([base = m_base, suffix = m_suffix, title = m_title, flag] {
-        std::string note = flag.get().dirty ? " (needs saving)" : "";
-        title.set(base.get() + " " + note);
-        suffix.set(std::move(note));
-    });
-}
+DynamicTitle::DynamicTitle(webui::ReadSignal<page_state::DirtyFlag> flag)
+    : m_suffix(webui::create_memo(
+          [flag] { return std::string(flag.get().dirty ? " (needs saving)" : ""); })),
+      m_title(webui::create_memo(
+          [base = m_base, suffix = m_suffix] { return base.get() + " " + suffix.get(); })) {}
 
 }  // namespace tembra::ui

@@ -12,19 +12,19 @@ namespace tembra::ui {
 // unsaved-changes flag is set. Copies share the same cells.
 class DynamicTitle {
 public:
-    // The cells start empty; the effect that keeps the title current runs at once.
+    // The base starts empty; the title and its note are derived from it and the flag.
     explicit DynamicTitle(webui::ReadSignal<page_state::DirtyFlag> flag);
 
     // The fixed part, set by the workspace check.
     webui::Signal<std::string> base() const { return m_base; }
     // The displayed title, with the unsaved-changes suffix as the note that the title bar keeps in
-    // view; nobody but the effect writes them.
-    toolbar::Title read_only() const { return {m_title.read_only(), m_suffix.read_only()}; }
+    // view.
+    toolbar::Title read_only() const { return {m_title, m_suffix}; }
 
 private:
     webui::Signal<std::string> m_base{std::string()};
-    webui::Signal<std::string> m_suffix{std::string()};
-    webui::Signal<std::string> m_title{std::string()};
+    webui::ReadSignal<std::string> m_suffix;
+    webui::ReadSignal<std::string> m_title;
 };
 
 }  // namespace tembra::ui

@@ -2,6 +2,7 @@
 
 // One page command as the shell hands it to the application's dispatcher.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,28 +18,35 @@ class AppHandle;
 
 using Json = tembra::Json;
 
-// Answers the page's call exactly once; later answers are ignored. Safe to call from any thread:
-// the shell delivers the answer on its main loop.
+// Answers the page's call exactly once; later answers are ignored. Copies share one answer: the
+// first answer through any copy, from any thread, is the one the page gets. The shell delivers it
+// on its main loop.
 class Responder {
 public:
     using Callback = std::function<void(Result<Json, std::string>)>;
 
     Responder() = default;
-    explicit Responder(Callback callback)
-        : m_callback(std::make_shared<Callback>(std::move(callback))) {}
+    explicit Responder(Callback callback) : m_state(std::make_shared<State>(std::move(callback))) {}
 
     void resolve(Json value) { answer(std::move(value)); }
     void reject(std::string message) { answer(fail(std::move(message))); }
 
 private:
+    struct State {
+        explicit State(Callback callback) : callback(std::move(callback)) {}
+        std::atomic<bool> answered = false;
+        Callback callback;
+    };
+
     void answer(Result<Json, std::string> reply) {
-        if (!m_callback)
+        if (!m_state || m_state->answered.exchange(true))
             return;
-        auto callback = std::exchange(m_callback, nullptr);
-        (*callback)(std::move(reply));
+        // The callback goes with the answer, so what it holds is released once it has run.
+        auto callback = std::move(m_state->callback);
+        callback(std::move(reply));
     }
 
-    std::shared_ptr<Callback> m_callback;
+    std::shared_ptr<State> m_state;
 };
 
 struct CommandRequest {
