@@ -8,7 +8,7 @@ packages=(
   # toolchains
   build-essential cmake ninja-build pkg-config clang-format emscripten
   # native libraries
-  nlohmann-json3-dev libyaml-cpp-dev libyaml-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev
+  nlohmann-json3-dev libyaml-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev
   libssl-dev libcurl4-openssl-dev libsodium-dev libzip-dev libasio-dev
   # build-time data and tools
   unicode-data python3 python3-yaml brotli openssl imagemagick

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tembra/manifest/app_context.hpp"
+#include "tembra/shell/page_scripts.hpp"
 
 namespace tembra::manifest {
 namespace {
@@ -10,7 +11,7 @@ TEST(AppContext, DescribesTheApplication) {
     EXPECT_EQ(description.product_name, "Tembra");
     EXPECT_EQ(description.version, "0.4.0");
     EXPECT_FALSE(description.identifier.empty());
-    EXPECT_EQ(description.page_scripts.size(), 5u);
+    EXPECT_EQ(description.page_scripts, shell::platform_page_scripts());
     EXPECT_TRUE(description.assets.lookup("/index.html").has_value());
     EXPECT_EQ(description.assets.script_hash.size(), 53u);
 }
@@ -50,7 +51,7 @@ TEST(AppContext, CarriesTheDecodedIconAndUpdateSettings) {
     auto description = build_app_context();
     EXPECT_EQ(description.icon.width, 32);
     EXPECT_EQ(description.icon.height, 32);
-    ASSERT_EQ(description.icon.rgba.size(), 4096u);
+    ASSERT_EQ(description.icon.rgba.size(), std::size_t{32 * 32 * 4});
     // The corner of the round icon is transparent, its middle opaque.
     EXPECT_EQ(description.icon.rgba[3], 0);
     EXPECT_EQ(description.icon.rgba[(16 * 32 + 12) * 4 + 3], 255);
@@ -59,7 +60,12 @@ TEST(AppContext, CarriesTheDecodedIconAndUpdateSettings) {
     const auto& endpoint = description.updater.endpoints[0];
     EXPECT_EQ(endpoint.rfind("https://", 0), 0u);
     EXPECT_TRUE(endpoint.ends_with("/tembra/updates/latest.json"));
-    EXPECT_EQ(description.updater.public_key.size(), 152u);
+    // The base64 text of a minisign public-key file: its comment line, then the key.
+    const auto& key = description.updater.public_key;
+    EXPECT_EQ(key.rfind("dW50cnVzdGVkIGNvbW1lbnQ6", 0), 0u);  // "untrusted comment:"
+    EXPECT_EQ(
+        key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+        std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tembra/manifest/grant_table.hpp"
 
 namespace tembra::manifest {
@@ -7,8 +9,15 @@ namespace {
 
 using shell::PageOrigin;
 
-TEST(GrantTable, HoldsEveryPlatformCommandOnce) {
-    EXPECT_EQ(grant_table().size(), 93u);
+// Every platform command that the shell's bridge carries out is granted to some window.
+TEST(GrantTable, GrantsEveryCommandTheShellCarriesOut) {
+    const auto table = grant_table();
+    for (const char* command :
+         {"window/close", "window/minimize", "window/toggle-maximized",
+          "window/drag-maximize-toggle", "window/set-title", "window/begin-move", "link/open"}) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(shell::check_grant(table, command, "main", PageOrigin::Local).ok());
+    }
 }
 
 struct Case {
@@ -17,6 +26,11 @@ struct Case {
     PageOrigin origin;
     bool allowed;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.window << ' ' << c.command << (c.origin == PageOrigin::Local ? " local" : " remote")
+         << (c.allowed ? " allowed" : " refused");
+}
 
 class GrantCheck : public testing::TestWithParam<Case> {};
 

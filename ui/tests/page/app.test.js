@@ -63,7 +63,7 @@ test('the workspace check sets the title from the folder, and only from a non-em
       await page.waitForFunction(() => window.__tembraFake.held.length === 0);
     }
     await page.waitForFunction((t) => document.querySelector('.titlebar-title').textContent === t, c.title);
-    await page.evaluate(() => new Promise((r) => setTimeout(r, 50)));
+    await app.quiet();
     assert.deepEqual(await setTitles(app), c.requests, JSON.stringify(c.reply));
     await app.close();
   }
@@ -125,12 +125,12 @@ test('a rejected command goes to the console and the page stays usable', async (
 test('the save shortcut in the About window sends nothing', async () => {
   const app = await openPage(browser, { label: 'about' });
   const { page } = app;
-  await page.evaluate(() => new Promise((r) => setTimeout(r, 100)));
+  await app.quiet();
   const before = await app.commands();
   await page.keyboard.down('ControlLeft');
   await page.keyboard.press('KeyS');
   await page.keyboard.up('ControlLeft');
-  await page.evaluate(() => new Promise((r) => setTimeout(r, 100)));
+  await app.quiet();
   assert.deepEqual(await app.commands(), before);
   assert.deepEqual(app.console.filter((m) => m.type === 'error'), []);
   await app.close();

@@ -34,6 +34,8 @@
 //                               // text (undefined when none was sent)
 //     await app.windowOps();    // [{ op, arg }] for close, minimize, toggle_maximize, set_title
 //     await app.settle('read_hours', { reply: [] });  // answers the oldest held call
+//     await app.quiet();        // once every answer not held has been delivered: the page runs its
+//                               // work in microtasks, so by then it has handled them all
 //     app.console;              // [{ type, text }] of the page's console, in order
 //     app.errors;               // uncaught page errors
 //     await app.close();
@@ -141,14 +143,18 @@ export function launchBrowser() {
 
 // Runs in the page before any of its scripts. `setup` is the serialisable options of openPage.
 function installFakeHost(setup) {
-  const record = (window.__tembraFake = { commands: [], windowOps: [], held: [], counts: {} });
+  const record = (window.__tembraFake = { commands: [], windowOps: [], held: [], counts: {}, delayed: 0 });
   const answer = (entry, settle) => {
     const reply = () => ('reject' in entry ? settle.reject(entry.reject) : settle.resolve(entry.reply));
     if (entry.hold) {
       return false;
     }
     if (entry.delay) {
-      setTimeout(reply, entry.delay);
+      record.delayed++;
+      setTimeout(() => {
+        record.delayed--;
+        reply();
+      }, entry.delay);
     } else {
       reply();
     }
@@ -222,6 +228,8 @@ export async function openPage(browser, options = {}) {
         [command, entry],
       );
     },
+    // A task of its own after the last delayed answer: every microtask before it has run.
+    quiet: () => page.waitForFunction(() => window.__tembraFake.delayed === 0),
     close: () => context.close(),
   };
   page.on('console', (message) => app.console.push({ type: message.type(), text: message.text() }));
@@ -245,4 +253,15 @@ export async function consoleMessage(app, text, timeout = 5000) {
     }
     await new Promise((r) => setTimeout(r, 20));
   }
+}
+
+export async function until(page, predicate, arg, timeout = 5000) {
+  await page.waitForFunction(predicate, arg, { timeout });
+}
+
+// The calls of the command, in order.
+export const sent = async (app, command) => (await app.commands()).filter((c) => c.command === command);
+
+export async function untilSent(app, command, count = 1) {
+  await until(app.page, ([name, n]) => window.__tembraFake.commands.filter((c) => c.command === name).length >= n, [command, count]);
 }

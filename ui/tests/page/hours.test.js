@@ -2,7 +2,7 @@
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './harness.js';
-import { entry, openMain, until, sent, untilSent, idle, title, rows, typeInto, savedArgs, three, draft, openPeriodIn } from './main_window.js';
+import { entry, openMain, until, sent, untilSent, title, rows, typeInto, savedArgs, three, draft, openPeriodIn } from './main_window.js';
 
 let browser;
 before(async () => {
@@ -92,7 +92,7 @@ test('Enter in the spent, task or bin input adds, also with Shift; keypad Enter 
   await page.keyboard.press('Enter');
   await draft(page).locator('input.task').focus();
   await page.keyboard.press('NumpadEnter');
-  await idle(page);
+  await app.quiet();
   assert.equal(await count(), 0);
   for (const [field, key] of [['spent', 'Enter'], ['task', 'Enter'], ['bin', 'Enter'], ['task', 'Shift+Enter']]) {
     const before = await count();

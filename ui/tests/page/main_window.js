@@ -1,6 +1,8 @@
 // Shared steps of the main window's page tests: the real App in a main window whose fake shell
 // answers the workspace, period and hours commands from a table.
-import { openPage } from './harness.js';
+import { openPage, until, untilSent, sent } from './harness.js';
+
+export { until, untilSent, sent };
 
 export const entry = (index, label, spent, bin, date) => ({ index, label, spent, bin, date });
 
@@ -17,19 +19,6 @@ export function openMain(browser, { periods = [], active = [], hours = [[]], com
     },
   });
 }
-
-export async function until(page, predicate, arg, timeout = 5000) {
-  await page.waitForFunction(predicate, arg, { timeout });
-}
-
-export const sent = async (app, command) => (await app.commands()).filter((c) => c.command === command);
-
-export async function untilSent(app, command, count = 1) {
-  await until(app.page, ([name, n]) => window.__tembraFake.commands.filter((c) => c.command === name).length >= n, [command, count]);
-}
-
-// Lets pending promise callbacks and effects run.
-export const idle = (page, ms = 100) => page.evaluate((t) => new Promise((r) => setTimeout(r, t)), ms);
 
 export const title = (page) => page.locator('.titlebar-title').textContent();
 export const rows = (page) => page.locator('.entries-row:not(.title-row):not(.draft-row)');

@@ -2,7 +2,7 @@
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage } from './harness.js';
-import { openMain, until, sent, untilSent, idle, typeInto } from './main_window.js';
+import { openMain, until, sent, untilSent, typeInto } from './main_window.js';
 
 let browser;
 before(async () => {
@@ -36,16 +36,28 @@ test('shows "Workspace invalid" until the workspace check answers, then the peri
 });
 
 test('an invalid workspace keeps the notice', async () => {
-  const app = await openMain(browser, { commands: { workspace_location: { reply: '' } } });
-  await idle(app.page);
-  assert.equal(await app.page.locator('.titlebar-row').textContent(), 'Workspace invalid');
-  await app.close();
+  // The notice reads the same before and after the answer; the valid row shows that the answer
+  // is handled by the time it is looked at.
+  const cases = [
+    { reply: '/w', notice: false },
+    { reply: '', notice: true },
+    { reply: 42, notice: true },
+  ];
+  for (const c of cases) {
+    const app = await openMain(browser, { periods: ['A'], commands: { workspace_location: { hold: true } } });
+    await app.settle('workspace_location', { reply: c.reply });
+    await app.quiet();
+    const notice = (await app.page.locator('.titlebar-row').textContent()) === 'Workspace invalid';
+    assert.equal(notice, c.notice, JSON.stringify(c.reply));
+    assert.equal(await app.page.locator('.titlebar-row select').count(), c.notice ? 0 : 1);
+    await app.close();
+  }
 });
 
 test('an empty workspace has no options and keeps the default period', async () => {
   const app = await openMain(browser);
   await untilSent(app, 'active_period');
-  await idle(app.page);
+  await app.quiet();
   assert.deepEqual(await options(app.page), []);
   assert.deepEqual(await readPeriods(app), ['']);
   // list_periods and active_period go without an argument object.
@@ -62,7 +74,7 @@ test('periods listed but none active: nothing is chosen, and choosing any period
     const app = await openMain(browser, { periods });
     const { page } = app;
     await until(page, (n) => document.querySelectorAll('.titlebar-row option').length === n, periods.length);
-    await idle(page);
+    await app.quiet();
     assert.deepEqual(await readPeriods(app), ['']);
     assert.equal(await page.locator('p', { hasText: 'Period has to be created to add hours record' }).count(), 1);
     assert.deepEqual(await page.locator('.titlebar-row select').evaluate((s) => [s.selectedIndex, s.value]), [-1, ''], periods.join());
@@ -96,7 +108,7 @@ test('closed add controls take neither clicks nor the focus', async () => {
   }
   await page.keyboard.type('x');
   await page.keyboard.press('Enter');
-  await idle(page);
+  await app.quiet();
   assert.deepEqual(await sent(app, 'create_period'), []);
   assert.equal((await sent(app, 'list_periods')).length, 1);
 
@@ -132,7 +144,7 @@ test('choosing a period reads it; opening the add controls brings back the activ
   await page.click('#titlebar-cancel-period');
   await untilSent(app, 'list_periods', 3);
   await page.locator('#titlebar-cancel-period').dispatchEvent('click');
-  await idle(page);
+  await app.quiet();
   assert.equal((await sent(app, 'list_periods')).length, 3);
   assert.deepEqual(await styleOf(page, 'input.titlebar-input'), { opacity: '0', width: '0px' });
   await app.close();
@@ -150,7 +162,7 @@ test('invalid names are marked "incorrect" and never sent', async () => {
     await nameInput(page).focus();
     await page.keyboard.press('Enter');
   }
-  await idle(page);
+  await app.quiet();
   assert.deepEqual(await sent(app, 'create_period'), []);
   assert.deepEqual(await styleOf(page, 'input.titlebar-input'), { opacity: '1', width: '8em' });
   for (const name of ['2024-07_a.b', 'Отчёт', 'αβγ', '١٢٣', 'n'.repeat(251), '']) {
@@ -177,7 +189,7 @@ test('Enter or the accept button creates a valid period, closes the controls and
   // The keypad's Enter has another key code and does nothing.
   await nameInput(page).focus();
   await page.keyboard.press('NumpadEnter');
-  await idle(page);
+  await app.quiet();
   assert.deepEqual(await sent(app, 'create_period'), []);
   await page.keyboard.press('Enter');
   await untilSent(app, 'create_period');
@@ -204,7 +216,7 @@ test('a rejected creation leaves the controls open', async () => {
   await typeInto(nameInput(page), 'B');
   await page.click('#titlebar-apply-period');
   await untilSent(app, 'create_period');
-  await idle(page);
+  await app.quiet();
   assert.deepEqual(await styleOf(page, 'input.titlebar-input'), { opacity: '1', width: '8em' });
   assert.ok(app.console.some((m) => m.text.includes('unexpected exception')));
   await app.close();

@@ -2,7 +2,7 @@
 // and that a stored value is never overwritten by an editor that has not loaded it yet.
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, consoleMessage } from './harness.js';
+import { launchBrowser, openPage, consoleMessage, until, untilSent, sent } from './harness.js';
 
 let browser;
 before(async () => {
@@ -27,17 +27,8 @@ const editors = (page) =>
   );
 const input = (page, name) =>
   page.locator('.preferences_container .scroll-container > div', { hasText: name }).locator('input');
-const calls = async (app, name) => (await app.commands()).filter((c) => c.command === name);
-const writes = async (app) => (await calls(app, 'write_raw_value')).map((c) => c.args);
+const writes = async (app) => (await sent(app, 'write_raw_value')).map((c) => c.args);
 const closes = async (app) => (await app.windowOps()).filter((o) => o.op === 'close');
-const waitFor = (app, predicate, arg) =>
-  app.page.waitForFunction(predicate, arg, { timeout: 5000 });
-const commandCount = (app, name, n) =>
-  waitFor(app, ([c, k]) => window.__tembraFake.commands.filter((x) => x.command === c).length === k, [
-    name,
-    n,
-  ]);
-const idle = (app) => app.page.evaluate(() => new Promise((r) => setTimeout(r, 100)));
 const sortById = (list) => [...list].sort((a, b) => a.identifier.localeCompare(b.identifier));
 
 test('each editor shows its own stored value, and a non-text reply leaves its input as it is', async () => {
@@ -55,14 +46,14 @@ test('each editor shows its own stored value, and a non-text reply leaves its in
       ['Workspace location', ''],
     ]);
     // One load per editor, in list order, each naming only its own preference.
-    await commandCount(app, 'read_raw_value', 2);
+    await untilSent(app, 'read_raw_value', 2);
     assert.deepEqual(
-      (await calls(app, 'read_raw_value')).map((r) => r.args),
+      (await sent(app, 'read_raw_value')).map((r) => r.args),
       [{ identifier: 'task_prefix' }, { identifier: 'workspace_location' }],
     );
     await app.settle('read_raw_value', { reply: c.replies[0] });
     await app.settle('read_raw_value', { reply: c.replies[1] });
-    await idle(app);
+    await app.quiet();
     assert.deepEqual(
       (await editors(page)).map(([, value]) => value),
       c.shown,
@@ -82,26 +73,26 @@ test('Apply writes both preferences one after another with their defaults, then 
     restart: { hold: true },
   });
   const { page } = app;
-  await waitFor(app, () => document.querySelectorAll('input')[1]?.value === '/stored');
+  await until(app.page, () => document.querySelectorAll('input')[1]?.value === '/stored');
   // Every keystroke reaches the cell: a second Apply after one more key writes the longer text.
   await input(page, 'Task Prefix').fill('');
   await input(page, 'Task Prefix').type('ab');
   await page.click('button:text-is("Apply")');
-  await commandCount(app, 'write_raw_value', 1);
-  await idle(app);
+  await untilSent(app, 'write_raw_value', 1);
+  await app.quiet();
   // The second write waits for the first one's answer, the restart for the last.
   assert.equal((await writes(app)).length, 1);
   await app.settle('write_raw_value', { reply: null });
-  await commandCount(app, 'write_raw_value', 2);
-  await idle(app);
-  assert.deepEqual(await calls(app, 'restart'), []);
+  await untilSent(app, 'write_raw_value', 2);
+  await app.quiet();
+  assert.deepEqual(await sent(app, 'restart'), []);
   await app.settle('write_raw_value', { reply: null });
-  await commandCount(app, 'restart', 1);
+  await untilSent(app, 'restart', 1);
   assert.deepEqual(sortById(await writes(app)), [
     { identifier: 'task_prefix', value: 'ab', default: '' },
     { identifier: 'workspace_location', value: '/stored', default: '' },
   ]);
-  assert.deepEqual(await calls(app, 'restart'), [{ command: 'restart', args: undefined }]);
+  assert.deepEqual(await sent(app, 'restart'), [{ command: 'restart', args: undefined }]);
 
   await app.settle('restart', { reply: null });
   await input(page, 'Task Prefix').press('End');
@@ -111,7 +102,7 @@ test('Apply writes both preferences one after another with their defaults, then 
   for (let i = 0; i < 2; i++) {
     await app.settle('write_raw_value', { reply: null });
   }
-  await commandCount(app, 'restart', 2);
+  await untilSent(app, 'restart', 2);
   // A cleared text is written as itself: equal to the default, the store removes the value.
   assert.deepEqual(sortById((await writes(app)).slice(2)), [
     { identifier: 'task_prefix', value: 'abc', default: '' },
@@ -130,15 +121,15 @@ test('Apply clicked before the stored values arrive writes the stored values, no
   for (const button of ['Apply', 'Apply and close']) {
     const app = await open({ read_raw_value: { hold: true } });
     const { page } = app;
-    await commandCount(app, 'read_raw_value', 2);
+    await untilSent(app, 'read_raw_value', 2);
     await input(page, 'Workspace location').type('typed early');
     await page.click(`button:text-is("${button}")`);
     await app.settle('read_raw_value', { reply: 'TP-' });
-    await idle(app);
+    await app.quiet();
     assert.deepEqual(await writes(app), [], button);
     // The reply replaces what was typed meanwhile, and the held click goes ahead with it.
     await app.settle('read_raw_value', { reply: 'D:\\stored' });
-    await commandCount(app, 'restart', 1);
+    await untilSent(app, 'restart', 1);
     assert.deepEqual(
       sortById(await writes(app)),
       [
@@ -162,12 +153,12 @@ test('a failed load keeps Apply from writing anything', async () => {
     if (c.logged) {
       assert.equal((await consoleMessage(app, 'unexpected exception')).text, 'unexpected exception no such command');
     }
-    await waitFor(app, () => document.querySelector('input').value === 'TP-');
+    await until(app.page, () => document.querySelector('input').value === 'TP-');
     await page.click('button:text-is("Apply")');
     await page.click('button:text-is("Apply and close")');
-    await idle(app);
+    await app.quiet();
     assert.deepEqual(await writes(app), [], c.name);
-    assert.deepEqual(await calls(app, 'restart'), [], c.name);
+    assert.deepEqual(await sent(app, 'restart'), [], c.name);
     assert.deepEqual(await closes(app), [], c.name);
     await app.close();
   }
@@ -176,14 +167,14 @@ test('a failed load keeps Apply from writing anything', async () => {
 test('Apply and close closes the window only once the restart question was answered', async () => {
   const app = await open({ read_raw_value: { reply: '' }, restart: { hold: true } });
   const { page } = app;
-  await commandCount(app, 'read_raw_value', 2);
-  await idle(app);
+  await untilSent(app, 'read_raw_value', 2);
+  await app.quiet();
   await page.click('button:text-is("Apply and close")');
-  await commandCount(app, 'restart', 1);
-  await idle(app);
+  await untilSent(app, 'restart', 1);
+  await app.quiet();
   assert.deepEqual(await closes(app), []);
   await app.settle('restart', { reply: null });
-  await waitFor(app, () => window.__tembraFake.windowOps.some((o) => o.op === 'close'));
+  await until(app.page, () => window.__tembraFake.windowOps.some((o) => o.op === 'close'));
   assert.equal((await writes(app)).length, 2);
   await app.close();
 });
@@ -196,13 +187,13 @@ test('a rejected write or restart ends the apply: nothing after it, the window s
   for (const c of cases) {
     const app = await open({ read_raw_value: { reply: '' }, ...c.commands });
     const { page } = app;
-    await commandCount(app, 'read_raw_value', 2);
-    await idle(app);
+    await untilSent(app, 'read_raw_value', 2);
+    await app.quiet();
     await page.click('button:text-is("Apply and close")');
     await consoleMessage(app, 'unexpected exception boom');
-    await idle(app);
+    await app.quiet();
     assert.equal((await writes(app)).length, c.writes, c.name);
-    assert.equal((await calls(app, 'restart')).length, c.restarts, c.name);
+    assert.equal((await sent(app, 'restart')).length, c.restarts, c.name);
     assert.deepEqual(await closes(app), [], c.name);
     await app.close();
   }
@@ -211,12 +202,12 @@ test('a rejected write or restart ends the apply: nothing after it, the window s
 test('Cancel closes the window and writes nothing', async () => {
   const app = await open({ read_raw_value: { reply: 'TP-' } });
   const { page } = app;
-  await waitFor(app, () => document.querySelector('input').value === 'TP-');
+  await until(app.page, () => document.querySelector('input').value === 'TP-');
   await input(page, 'Task Prefix').type('edited');
   await page.click('button:text-is("Cancel")');
-  await waitFor(app, () => window.__tembraFake.windowOps.some((o) => o.op === 'close'));
-  await idle(app);
+  await until(app.page, () => window.__tembraFake.windowOps.some((o) => o.op === 'close'));
+  await app.quiet();
   assert.deepEqual(await writes(app), []);
-  assert.deepEqual(await calls(app, 'restart'), []);
+  assert.deepEqual(await sent(app, 'restart'), []);
   await app.close();
 });

@@ -2,7 +2,7 @@
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './harness.js';
-import { entry, openMain, until, sent, untilSent, idle, title, rows, typeInto, savedArgs, three, draft, openPeriodIn } from './main_window.js';
+import { entry, openMain, until, sent, untilSent, title, rows, typeInto, savedArgs, three, draft, openPeriodIn } from './main_window.js';
 
 let browser;
 before(async () => {
@@ -75,7 +75,7 @@ test('a reply that does not decode leaves the table as it was', async () => {
   const { page } = app;
   await page.selectOption('.titlebar-row select', 'B');
   await untilSent(app, 'read_hours', 3);
-  await idle(page);
+  await app.quiet();
   assert.equal(await rows(page).count(), 3);
   assert.ok(app.console.some((m) => m.text.includes('read_hours')), JSON.stringify(app.console));
   await app.close();
@@ -95,7 +95,7 @@ test('after a period switch or a reload the rows show and edit the entries read'
   // The same index in both periods: the row must still be the one of the entry read.
   await page.selectOption('.titlebar-row select', 'A');
   await untilSent(app, 'read_hours', 3);
-  await idle(page);
+  await app.quiet();
   assert.deepEqual(await fields(rows(page).first()), ['2024-03-05T14:07', '2', 'Review', 'Dev']);
   await typeInto(rows(page).first().locator('input.spent'), '7');
   assert.deepEqual(await lines(page), ['Dev7', 'TOTAL7']);

@@ -3,7 +3,7 @@
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, consoleMessage } from './harness.js';
-import { entry, openMain, rows, sent, title, typeInto, until, untilSent, idle } from './main_window.js';
+import { entry, openMain, rows, sent, title, typeInto, until, untilSent } from './main_window.js';
 
 let browser;
 before(async () => {
@@ -52,7 +52,7 @@ test('right Control with S, and S alone, send nothing', async () => {
   await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 2);
   await press(page, 'ControlRight');
   await page.keyboard.press('KeyS');
-  await idle(page);
+  await app.quiet();
   assert.deepEqual(await sent(app, 'write_hours'), []);
   await app.close();
 });

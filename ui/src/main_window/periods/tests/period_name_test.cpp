@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 
 namespace tembra::ui {
@@ -11,6 +13,43 @@ struct NameCase {
     std::string name;
     bool valid;
 };
+
+// The case as its test is named: a character beyond plain letters, digits and marks as the hex of
+// its bytes, a long run of one character counted.
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << (c.valid ? "valid " : "invalid ");
+    if (c.name.empty())
+        *out << "(empty)";
+    // One character: a byte and the continuation bytes after it.
+    auto unit_at = [&](std::size_t at) {
+        std::size_t end = at + 1;
+        while (end < c.name.size() && (static_cast<unsigned char>(c.name[end]) & 0xC0) == 0x80)
+            ++end;
+        return c.name.substr(at, end - at);
+    };
+    for (std::size_t i = 0; i < c.name.size();) {
+        const std::string unit = unit_at(i);
+        std::size_t run = 1;
+        while (c.name.compare(i + run * unit.size(), unit.size(), unit) == 0)
+            ++run;
+        const auto lead = static_cast<unsigned char>(unit[0]);
+        if (unit.size() == 1 && (std::isalnum(lead) || lead == '.' || lead == '_' || lead == '-')) {
+            *out << unit;
+        } else {
+            static constexpr char digits[] = "0123456789ABCDEF";
+            *out << '<';
+            for (unsigned char byte : unit)
+                *out << digits[byte >> 4] << digits[byte & 15];
+            *out << '>';
+        }
+        if (run > 3) {
+            *out << 'x' << run;
+            i += run * unit.size();
+        } else {
+            i += unit.size();
+        }
+    }
+}
 
 std::string repeat(std::string_view text, int times) {
     std::string out;
