@@ -21,6 +21,15 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fixture = updater::testing;
+
+// The update tasks end with the tests, as they end with the application, while the TLS library
+// that their transfers used can still release their per-thread state.
+class FinishAsyncCommands : public testing::Environment {
+public:
+    void TearDown() override { finish_async_commands(); }
+};
+[[maybe_unused]] testing::Environment* const finish_at_the_end =
+    testing::AddGlobalTestEnvironment(new FinishAsyncCommands);
 using shell::DialogAnswer;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

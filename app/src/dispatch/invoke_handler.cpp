@@ -106,4 +106,8 @@ bool invoke_handler(shell::CommandRequest& request) {
     return true;
 }
 
+void finish_async_commands() {
+    finish_tasks();
+}
+
 }  // namespace tembra::app

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "../dispatch/task_runtime.hpp"
 #include "run_context.hpp"
 #include "tembra/app/invoke_handler.hpp"
 #include "tembra/shell/gtk_engine.hpp"
@@ -30,8 +29,7 @@ int start(const Startup& startup) {
     auto engine = startup.create_engine ? startup.create_engine() : shell::create_gtk_engine();
     shell::AppSetup setup{invoke_handler, focus_on_page_load};
     auto ran = engine->run(std::move(description).value(), std::move(setup));
-    // The tasks end before the process tears down what they use.
-    finish_tasks();
+    finish_async_commands();
     if (!ran) {
         std::cerr << "error while running the tembra application: " << ran.error() << '\n';
         return kStartFailed;

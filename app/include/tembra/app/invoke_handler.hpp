@@ -12,4 +12,9 @@ namespace tembra::app {
 // task.
 bool invoke_handler(shell::CommandRequest& request);
 
+// Ends the asynchronous commands once the shell has stopped serving them: those not started are
+// dropped, those under way are waited for. Call it before the process ends, while the libraries
+// their tasks use still stand (their per-thread state is released as the workers end).
+void finish_async_commands();
+
 }  // namespace tembra::app
