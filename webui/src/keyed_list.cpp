@@ -12,14 +12,14 @@ namespace {
 struct Row {
     ListKey key;
     Root root;
-    std::vector<val> nodes;
+    std::vector<NodeHandle> nodes;
 };
 
 using Rows = std::vector<std::unique_ptr<Row>>;
 
 struct ListState {
     Rows rows;
-    val marker = js::create_text("");
+    NodeHandle marker = js::create_text("");
     std::function<View(std::size_t)> render;
     View* first_run = nullptr;
 };
@@ -37,15 +37,15 @@ std::unique_ptr<Row> build_row(ListState& state, const ListKey& key, std::size_t
     return row;
 }
 
-void insert_row(const val& parent, const Row& row, const val& before) {
-    for (const val& node : row.nodes) {
-        js::insert_before(parent, node, before);
+void insert_row(const Row& row, const NodeHandle& before) {
+    for (const NodeHandle& node : row.nodes) {
+        js::insert_before(node, before);
     }
 }
 
 void drop_row(Row& row) {
     row.root.dispose();
-    for (const val& node : row.nodes) {
+    for (const NodeHandle& node : row.nodes) {
         js::remove_node(node);
     }
 }
@@ -79,12 +79,42 @@ std::vector<bool> stable_positions(const std::vector<std::ptrdiff_t>& sources) {
     return stable;
 }
 
+// The unchanged rows at both ends of the list, and pairs of rows that changed places with each
+// other, shrink [start, old_end) of the old rows and [start, new_end) of the keys; the pairs are
+// swapped in the document and in old_rows, which thus keeps the document's order.
+void skip_matching_ends(ListState& state, const std::vector<ListKey>& keys, std::size_t& start,
+                        std::size_t& old_end, std::size_t& new_end) {
+    Rows& old_rows = state.rows;
+    for (;;) {
+        while (start < old_end && start < new_end && old_rows[start]->key == keys[start]) {
+            ++start;
+        }
+        while (old_end > start && new_end > start &&
+               old_rows[old_end - 1]->key == keys[new_end - 1]) {
+            --old_end;
+            --new_end;
+        }
+        if (old_end - start < 2 || new_end - start < 2 ||
+            old_rows[start]->key != keys[new_end - 1] ||
+            old_rows[old_end - 1]->key != keys[start]) {
+            return;
+        }
+        Row& first = *old_rows[start];
+        Row& last = *old_rows[old_end - 1];
+        const NodeHandle& after_last =
+            old_end < old_rows.size() ? old_rows[old_end]->nodes.front() : state.marker;
+        insert_row(last, first.nodes.front());
+        insert_row(first, after_last);
+        std::swap(old_rows[start], old_rows[old_end - 1]);
+    }
+}
+
 void reconcile(ListState& state, const std::vector<ListKey>& keys) {
     Rows& old_rows = state.rows;
     if (state.first_run != nullptr) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             old_rows.push_back(build_row(state, keys[i], i));
-            for (const val& node : old_rows.back()->nodes) {
+            for (const NodeHandle& node : old_rows.back()->nodes) {
                 state.first_run->add(node);
             }
         }
@@ -94,18 +124,11 @@ void reconcile(ListState& state, const std::vector<ListKey>& keys) {
     std::size_t start = 0;
     std::size_t old_end = old_rows.size();
     std::size_t new_end = keys.size();
-    while (start < old_end && start < new_end && old_rows[start]->key == keys[start]) {
-        ++start;
-    }
-    while (old_end > start && new_end > start && old_rows[old_end - 1]->key == keys[new_end - 1]) {
-        --old_end;
-        --new_end;
-    }
+    skip_matching_ends(state, keys, start, old_end, new_end);
     if (start == old_end && start == new_end) {
         return;
     }
 
-    val parent = js::parent_node(state.marker);
     Rows rows(keys.size());
     for (std::size_t i = 0; i < start; ++i) {
         rows[i] = std::move(old_rows[i]);
@@ -134,27 +157,27 @@ void reconcile(ListState& state, const std::vector<ListKey>& keys) {
         }
     }
 
-    val anchor = new_end < rows.size() ? rows[new_end]->nodes.front() : state.marker;
+    NodeHandle anchor = new_end < rows.size() ? rows[new_end]->nodes.front() : state.marker;
     if (start == new_end) {
         // Only removals.
     } else if (!any_kept) {
         // Only new rows in the middle: build them in a fragment and insert it at once.
-        val fragment = js::create_fragment();
+        NodeHandle fragment = js::create_fragment();
         for (std::size_t i = start; i < new_end; ++i) {
             rows[i] = build_row(state, keys[i], i);
-            for (const val& node : rows[i]->nodes) {
+            for (const NodeHandle& node : rows[i]->nodes) {
                 js::append_child(fragment, node);
             }
         }
-        js::insert_before(parent, fragment, anchor);
+        js::insert_before(fragment, anchor);
     } else {
         std::vector<bool> stable = stable_positions(sources);
         for (std::size_t i = new_end; i-- > start;) {
             if (!rows[i]) {
                 rows[i] = build_row(state, keys[i], i);
-                insert_row(parent, *rows[i], anchor);
+                insert_row(*rows[i], anchor);
             } else if (!stable[i - start]) {
-                insert_row(parent, *rows[i], anchor);
+                insert_row(*rows[i], anchor);
             }
             anchor = rows[i]->nodes.front();
         }

@@ -39,13 +39,14 @@
 #include <variant>
 #include <vector>
 
+#include "tembra/webui/node_handle.hpp"
 #include "tembra/webui/reactive.hpp"
 
 namespace tembra::webui {
 
 using emscripten::val;
 
-// The page's document object.
+// The page's document object, with every DOM operation queued so far applied.
 const val& document();
 
 // The text of the input or select element that sent the event.
@@ -61,15 +62,17 @@ public:
     View(Element element);
     explicit View(val node);
 
-    void add(val node) { m_nodes.push_back(std::move(node)); }
+    void add(val node);
+    void add(detail::NodeHandle node) { m_nodes.push_back(std::move(node)); }
     void add(const View& other);
-    const std::vector<val>& nodes() const { return m_nodes; }
+    const std::vector<detail::NodeHandle>& nodes() const { return m_nodes; }
 
-    // Inserts the nodes before `before` (at the end when it is null) of parent.
-    void insert_into(const val& parent, const val& before) const;
+    // Appends the nodes to parent, or inserts them in front of `before`, in order.
+    void append_to(const detail::NodeHandle& parent) const;
+    void insert_before(const detail::NodeHandle& before) const;
 
 private:
-    std::vector<val> m_nodes;
+    std::vector<detail::NodeHandle> m_nodes;
 };
 
 // A text node with a fixed text.
@@ -79,8 +82,9 @@ View text(std::function<std::string()> content);
 
 class NodeRef;
 
-// An element under construction. The methods return *this for chaining; the element is created at
-// once, so the order of calls is the order of the DOM operations.
+// An element under construction. The methods return *this for chaining; the order of calls is the
+// order of the DOM operations. They reach the document in batches (when the current update ends),
+// and node() hands out the element as built so far.
 class Element {
 public:
     // An HTML element, e.g. Element::html("div").
@@ -88,7 +92,8 @@ public:
     // An SVG element in the SVG namespace, e.g. Element::svg("path").
     static Element svg(std::string_view tag);
     // Wraps an existing element.
-    explicit Element(val node) : m_node(std::move(node)) {}
+    explicit Element(val node);
+    explicit Element(detail::NodeHandle node) : m_node(std::move(node)) {}
 
     Element& attr(std::string_view name, std::string_view value);
     // An attribute that follows the function; an absent value removes the attribute.
@@ -113,10 +118,12 @@ public:
     // Hands the element to the reference.
     Element& ref(const NodeRef& reference);
 
-    const val& node() const { return m_node; }
+    // The element's script value; the operations queued so far are applied first.
+    val node() const;
+    const detail::NodeHandle& handle() const { return m_node; }
 
 private:
-    val m_node;
+    detail::NodeHandle m_node;
 };
 
 // A reference that receives elements as they are built; observers and element-bound shortcuts
