@@ -1,13 +1,11 @@
-// The rows benchmark (rows_bench.js) in headless Chromium, and the modules' sizes after brotli.
-// Not a test: it prints the figures. scripts/bench-rows.sh runs it beside the WebKitGTK run.
+// The rows benchmark (rows_bench.js) in headless Chromium. Not a test: it prints the figures;
+// scripts/bench-page.sh runs it beside the same page in WebKitGTK.
 //   TEMBRA_WEB_BUILD=build/web node webui/bench/bench.js [rows] [rounds] [date input type]
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
-import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { brotliCompressSync, constants } from "node:zlib";
 import { chromium } from "playwright-core";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -47,16 +45,4 @@ try {
   await browser.close();
   server.close();
   rmSync(profile, { recursive: true, force: true });
-}
-
-// Module sizes after brotli (quality 11): the benchmark page and, when built, the application's.
-const brotli = (files) => files.reduce((sum, file) => sum + brotliCompressSync(readFileSync(file), {
-  params: { [constants.BROTLI_PARAM_QUALITY]: 11 },
-}).length, 0);
-const modules = {
-  "benchmark page": ["bench_page.mjs", "bench_page.wasm"].map((f) => join(build, "webui", f)),
-  "application page (loader and module)": ["tembra-ui.js", "tembra-ui_bg.wasm"].map((f) => join(build, "dist", f)),
-};
-for (const [name, files] of Object.entries(modules)) {
-  if (files.every(existsSync)) console.log(`${name}: ${(brotli(files) / 1024).toFixed(1)} KiB after brotli`);
 }
