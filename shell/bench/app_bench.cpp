@@ -175,6 +175,8 @@ int run_rows(const std::string& bench_dir, int entries, int rounds) {
                 run->times[page].push_back(request.args["ms"].get<double>());
                 run->times[page + " scripted"].push_back(request.args["scripted"].get<double>());
                 run->times[page + " script"].push_back(request.args["script"].get<double>());
+                for (const Json& sample : request.args["keystrokes"])
+                    run->times["keystroke"].push_back(sample.get<double>());
             }
             request.responder.resolve(nullptr);
             open_next(request.handle);
@@ -208,11 +210,21 @@ int run_rows(const std::string& bench_dir, int entries, int rounds) {
         entries, rounds);
     describe("page module", module);
     describe("plain JavaScript", plain);
-    describe("  to the first frame", run->times["/index.html scripted"]);
-    describe("  plain", run->times["/bench-plain.html scripted"]);
-    describe("  reply handler", run->times["/index.html script"]);
-    describe("  plain", run->times["/bench-plain.html script"]);
+    std::printf("  of which the reply's handlers (script, and layout that they force):\n");
+    describe("  page module", run->times["/index.html script"]);
+    describe("  plain JavaScript", run->times["/bench-plain.html script"]);
+    std::printf("  of which up to the first frame showing the rows (then its layout and paint):\n");
+    describe("  page module", run->times["/index.html scripted"]);
+    describe("  plain JavaScript", run->times["/bench-plain.html scripted"]);
     std::printf("  ratio %.2f (target: at most 1.1)\n", median(module) / median(plain));
+    std::vector<double> keystrokes = run->times["keystroke"];
+    std::sort(keystrokes.begin(), keystrokes.end());
+    if (!keystrokes.empty())
+        std::printf(
+            "  keystroke in a row's hours (%zu, with layout): median %.1f ms, p95 %.1f ms, "
+            "max %.1f ms (target: under 8)\n",
+            keystrokes.size(), median(keystrokes), keystrokes[keystrokes.size() * 95 / 100],
+            keystrokes.back());
     return 0;
 }
 

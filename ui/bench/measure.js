@@ -36,6 +36,25 @@
       }
       return reply;
     };
+    // A keystroke in the hours of the middle row: the input event, the summary following, and
+    // the layout it causes, as the Chromium benchmark (hours_dashboard.bench.js) times it.
+    async function typeHours(count) {
+      const input = document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row) input.spent')[count >> 1];
+      const total = document.querySelector('.dashboard-summary .hours-summary:last-of-type b');
+      input.focus();
+      const samples = [];
+      for (let i = 0; i < 50; i++) {
+        const before = total.textContent;
+        const at = performance.now();
+        input.value = String(10 + (i % 2));
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+        document.body.getBoundingClientRect();
+        samples.push(performance.now() - at);
+        if (total.textContent === before) throw new Error('the total did not follow the keystroke');
+        await sleep(0);
+      }
+      return samples;
+    }
     const rowCount = () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length;
     const summaryLines = () => document.querySelectorAll('.dashboard-summary .hours-summary').length;
     function measureRows(count) {
@@ -50,7 +69,8 @@
       };
       painted(() => rowCount() === count && summaryLines() > 1).then(async (shown) => {
         const ms = performance.now() - start;
-        await invoke('bench_rows', { ms, script, scripted: shown - start, page: location.pathname, skeleton });
+        const keystrokes = location.pathname === '/index.html' ? await typeHours(count) : [];
+        await invoke('bench_rows', { ms, script, scripted: shown - start, keystrokes, page: location.pathname, skeleton });
         await host.window.close();
       });
     }

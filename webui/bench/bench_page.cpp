@@ -40,8 +40,10 @@ Element field(const Signal<RowData>& row, const char* css_class, std::string_vie
     return Element::html("input")
         .class_name(css_class)
         .attr("type", type)
-        .prop("value",
-              [row, member] { return row.with([&](const RowData& data) { return data.*member; }); })
+        // Through a memo of the field: a change of one field writes only that input.
+        .prop("value", [value = create_memo([row, member] {
+                            return row.with([&](const RowData& data) { return data.*member; });
+                        })] { return value.get(); })
         .on("input", [row, member](const val& event) {
             std::string text = event_target_value(event);
             row.update([&](RowData& data) { data.*member = std::move(text); });

@@ -21,7 +21,32 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
     }
     var nodes = dom.nodes;
     var texts = dom.texts;
-    var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 5];
+    var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 5, 3, 3, 2];
+    var templates = dom.templates || (dom.templates = []);
+    // A template is a copy of the row it was made from, with the path from its root to each node
+    // of the row in the row's creation order.
+    function makeTemplate(at, count) {
+        var root = nodes[HEAP32[at]];
+        var paths = [null];
+        for (var k = 1; k < count; k++) {
+            var path = [];
+            for (var node = nodes[HEAP32[at + k]]; node !== root; node = node.parentNode) {
+                path.unshift(Array.prototype.indexOf.call(node.parentNode.childNodes, node));
+            }
+            paths.push(path);
+        }
+        return {node: root.cloneNode(true), paths: paths};
+    }
+    function clone(template, at, count) {
+        var root = template.node.cloneNode(true);
+        nodes[HEAP32[at]] = root;
+        for (var k = 1; k < count; k++) {
+            var path = template.paths[k];
+            var node = root;
+            for (var p = 0; p < path.length; p++) node = node.childNodes[path[p]];
+            nodes[HEAP32[at + k]] = node;
+        }
+    }
     function decode(at, size) {
         var heap = HEAPU8;
         var start = bytes + at;
@@ -44,9 +69,9 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
     while (i < end) {
         var h = HEAP32;
         var op = h[i];
-        var next = i + kSizes[op];
+        var next = i + kSizes[op] + (op === 20 || op === 21 ? h[i + 2] : 0);
         try {
-            var n = op > 7 ? nodes[h[i + 1]] : null;
+            var n = op > 7 && op < 20 ? nodes[h[i + 1]] : null;
             switch (op) {
             case 1: texts[h[i + 1]] = decode(h[i + 2], h[i + 3]); break;
             case 2: nodes[h[i + 1]] = document.createElement(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])); break;
@@ -67,6 +92,9 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
             case 17: var before = nodes[h[i + 2]]; before.parentNode.insertBefore(n, before); break;
             case 18: n.remove(); break;
             case 19: listen(n, h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 4]); break;
+            case 20: clone(templates[h[i + 1]], i + 3, h[i + 2]); break;
+            case 21: templates[h[i + 1]] = makeTemplate(i + 3, h[i + 2]); break;
+            case 22: templates[h[i + 1]] = undefined; break;
             }
         } catch (error) {
             console.error(error);
@@ -112,6 +140,11 @@ struct Queue {
     // The slot that the operation being written already refers to, if any: its other string
     // must not take that slot from it.
     std::int32_t taken_slot = -1;
+    // Counts the batches applied, so a recording can tell whether its operations are still here.
+    std::uint64_t generation = 0;
+    int recordings = 0;
+    // While recordings last: each slot redefined, with what it held before.
+    std::vector<std::pair<std::int32_t, std::string>> slot_log;
 
     Batch& batch() { return batches[static_cast<std::size_t>(current)]; }
 };
@@ -163,6 +196,9 @@ Text text(std::string_view content) {
     if (cached != content) {
         if (slot == q.taken_slot) {
             return inline_bytes(batch, content);
+        }
+        if (q.recordings > 0) {
+            q.slot_log.emplace_back(slot, cached);
         }
         cached.assign(content);
         Text bytes = inline_bytes(batch, content);
@@ -219,6 +255,7 @@ void flush() {
         while (!q.batch().words.empty()) {
             Batch& batch = q.batch();
             q.current = 1 - q.current;
+            ++q.generation;
             tembra_dom_apply(batch.words.data(), static_cast<int>(batch.words.size()),
                              batch.bytes.data());
             batch.clear();
@@ -241,6 +278,56 @@ void end_update() {
 
 void set_applied_hook(void (*hook)()) {
     queue().applied_hook = hook;
+}
+
+std::size_t op_size(const std::int32_t* op) {
+    static constexpr std::array<std::size_t, 23> sizes = {0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5,
+                                                          5, 4, 5, 6, 3, 3, 2, 5, 3, 3, 2};
+    auto code = static_cast<Op>(op[0]);
+    std::size_t size = sizes[static_cast<std::size_t>(op[0])];
+    return code == Op::Clone || code == Op::MakeTemplate ? size + static_cast<std::size_t>(op[2])
+                                                         : size;
+}
+
+std::vector<std::int32_t>& batch_words() {
+    return queue().batch().words;
+}
+
+const std::string& batch_bytes() {
+    return queue().batch().bytes;
+}
+
+bool node_reuse_deferred() {
+    return queue().recordings > 0;
+}
+
+Recording::Recording()
+    : m_generation(queue().generation),
+      m_start(queue().batch().words.size()),
+      m_log_start(queue().slot_log.size()) {
+    ++queue().recordings;
+}
+
+Recording::~Recording() {
+    Queue& q = queue();
+    if (--q.recordings == 0) {
+        q.slot_log.clear();
+        reuse_deferred_node_ids();
+    }
+}
+
+bool Recording::intact() const {
+    return queue().generation == m_generation;
+}
+
+const std::string& Recording::slot_at_start(std::int32_t slot) const {
+    const Queue& q = queue();
+    for (std::size_t i = m_log_start; i < q.slot_log.size(); ++i) {
+        if (q.slot_log[i].first == slot) {
+            return q.slot_log[i].second;
+        }
+    }
+    return q.cached[static_cast<std::size_t>(slot)];
 }
 
 emscripten::val node_value(std::int32_t node) {

@@ -10,7 +10,9 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tembra::webui::detail::dom {
 
@@ -36,7 +38,13 @@ enum class Op : std::int32_t {
     InsertBefore,      // node, before (into before's parent)
     Remove,            // node
     Listen,            // node, event name, handler id
+    Clone,             // template, count, the nodes of the copy in the template's order
+    MakeTemplate,      // template, count, the nodes of the model in creation order (root first)
+    ReleaseTemplate,   // template
 };
+
+// The size in words of the operation that starts at `op`.
+std::size_t op_size(const std::int32_t* op);
 
 // A string operand: a slot of the string cache (b < 0), or `b` bytes at offset `a` of the batch.
 struct Text {
@@ -70,5 +78,37 @@ void set_applied_hook(void (*hook)());
 
 // The node table entry's script value; flushes first so that the node exists as built so far.
 emscripten::val node_value(std::int32_t node);
+
+// The operations written from now on, kept in the queue for row_template.cpp to rewrite before
+// they are applied. While any recording lasts, released node ids are not reused, so every node
+// made during it has an id of its own.
+class Recording {
+public:
+    Recording();
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    // Whether every operation written since the start is still queued.
+    bool intact() const;
+    // Where the recorded operations start in batch_words().
+    std::size_t start() const { return m_start; }
+    // What a cache slot held when the recording began.
+    const std::string& slot_at_start(std::int32_t slot) const;
+
+private:
+    std::uint64_t m_generation;
+    std::size_t m_start;
+    std::size_t m_log_start;
+};
+
+// The batch being written: its operations and the bytes of their inline strings.
+std::vector<std::int32_t>& batch_words();
+const std::string& batch_bytes();
+
+// Whether released node ids wait for the end of the outermost recording before reuse, and lets
+// them be reused (node_handle.cpp).
+bool node_reuse_deferred();
+void reuse_deferred_node_ids();
 
 }  // namespace tembra::webui::detail::dom

@@ -154,9 +154,9 @@ View show(std::function<bool()> when, std::function<View()> then,
 using ListKey = std::variant<std::int64_t, std::string>;
 
 namespace detail {
-// The non-template part of for_each: keys() evaluates the items (tracked) and returns their keys;
-// render(i) builds the view of item i of that evaluation.
-View keyed_list(std::function<std::vector<ListKey>()> keys,
+// The non-template part of for_each: keys(out) evaluates the items (tracked) and writes their keys
+// into out; render(i) builds the view of item i of that evaluation.
+View keyed_list(std::function<void(std::vector<ListKey>& out)> keys,
                 std::function<View(std::size_t index)> render);
 }  // namespace detail
 
@@ -168,14 +168,14 @@ template <typename T, typename ItemsFn, typename KeyFn, typename RenderFn>
 View for_each_impl(ItemsFn items, KeyFn key, RenderFn render) {
     auto latest = std::make_shared<std::vector<T>>();
     return detail::keyed_list(
-        [items = std::move(items), key = std::move(key), latest] {
-            *latest = items();
-            std::vector<ListKey> keys;
+        [items = std::move(items), key = std::move(key), latest](std::vector<ListKey>& keys) {
+            std::vector<T> fresh = items();
+            latest->swap(fresh);
+            keys.clear();
             keys.reserve(latest->size());
             for (const T& item : *latest) {
                 keys.push_back(key(item));
             }
-            return keys;
         },
         [render = std::move(render), latest](std::size_t index) {
             return render((*latest)[index]);
