@@ -25,14 +25,6 @@ View::View(Element element) {
     m_nodes.push_back(element.handle());
 }
 
-View::View(val node) {
-    m_nodes.push_back(js::adopt(node));
-}
-
-void View::add(val node) {
-    m_nodes.push_back(js::adopt(node));
-}
-
 void View::add(const View& other) {
     m_nodes.insert(m_nodes.end(), other.m_nodes.begin(), other.m_nodes.end());
 }
@@ -70,8 +62,6 @@ Element Element::html(std::string_view tag) {
 Element Element::svg(std::string_view tag) {
     return Element(js::create_svg_element(tag));
 }
-
-Element::Element(val node) : m_node(js::adopt(node)) {}
 
 val Element::node() const {
     return js::node_value(m_node);

@@ -60,9 +60,7 @@ class View {
 public:
     View() = default;
     View(Element element);
-    explicit View(val node);
 
-    void add(val node);
     void add(detail::NodeHandle node) { m_nodes.push_back(std::move(node)); }
     void add(const View& other);
     const std::vector<detail::NodeHandle>& nodes() const { return m_nodes; }
@@ -91,8 +89,6 @@ public:
     static Element html(std::string_view tag);
     // An SVG element in the SVG namespace, e.g. Element::svg("path").
     static Element svg(std::string_view tag);
-    // Wraps an existing element.
-    explicit Element(val node);
     explicit Element(detail::NodeHandle node) : m_node(std::move(node)) {}
 
     Element& attr(std::string_view name, std::string_view value);
