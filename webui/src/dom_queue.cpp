@@ -43,7 +43,11 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
         for (var k = 1; k < count; k++) {
             var path = template.paths[k];
             var node = root;
-            for (var p = 0; p < path.length; p++) node = node.childNodes[path[p]];
+            // Sibling steps rather than childNodes: no node list object per step.
+            for (var p = 0; p < path.length; p++) {
+                node = node.firstChild;
+                for (var step = path[p]; step > 0; step--) node = node.nextSibling;
+            }
             nodes[HEAP32[at + k]] = node;
         }
     }
