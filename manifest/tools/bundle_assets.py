@@ -44,8 +44,11 @@ def page(files, names, nonce):
             f'<script type="module" nonce="{nonce}">{script}</script>'
             f'<link rel="modulepreload" href="/{loader}" crossorigin="anonymous" '
             f'integrity="{integrity(files["tembra-ui.js"])}">'
+            # Without crossorigin: WebKit gives a CORS-mode preload an Origin header that the
+            # loader's same-origin fetch lacks, and then never reuses it; the loader fetches the
+            # module in no-cors mode with this digest, which both engines match to the preload.
             f'<link rel="preload" href="/{module}" as="fetch" type="application/wasm" '
-            f'crossorigin="anonymous" integrity="{integrity(files["tembra-ui_bg.wasm"])}">'
+            f'integrity="{integrity(files["tembra-ui_bg.wasm"])}">'
             "</head>"
             '<body id="body-main">'
             "<script>document.addEventListener('contextmenu', (event) => event.preventDefault());"

@@ -1,91 +1,48 @@
-// Benchmark of the webui layer in headless Chromium: time to mount a keyed list of 2,000 rows of
-// four inputs, then the time of one row's value change. Not a test: it prints the figures.
-//   TEMBRA_WEB_BUILD=build/web node webui/bench/bench.js
-import { existsSync, readFileSync } from "node:fs";
-import { join } from "node:path";
-import { brotliCompressSync, constants } from "node:zlib";
-import { openPage, pagesFolder } from "../tests/browser/harness.js";
+// The rows benchmark (rows_bench.js) in headless Chromium. Not a test: it prints the figures;
+// scripts/bench-page.sh runs it beside the same page in WebKitGTK.
+//   TEMBRA_WEB_BUILD=build/web node webui/bench/bench.js [rows] [rounds] [date input type]
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { basename, dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
 
-const rows = Number(process.env.ROWS || 2000);
-const updates = Number(process.env.UPDATES || 50);
-async function run(dateType) {
-  const { page, close } = await openPage("bench_page");
-  try {
-    return await measure(page, dateType);
-  } finally {
-    await close();
+const here = dirname(fileURLToPath(import.meta.url));
+const build = process.env.TEMBRA_WEB_BUILD;
+if (!build) throw new Error("TEMBRA_WEB_BUILD is not set");
+const [rows = "2000", rounds = "10", date = "datetime-local"] = process.argv.slice(2);
+const types = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript", ".wasm": "application/wasm" };
+
+// This folder's pages and scripts, then the web build's compiled benchmark page.
+const server = createServer((request, response) => {
+  const name = basename(new URL(request.url, "http://127.0.0.1").pathname);
+  const file = [join(here, name), join(build, "webui", name)].find(existsSync);
+  if (!file) {
+    response.writeHead(404).end();
+    return;
   }
-}
+  response.writeHead(200, { "Content-Type": types[name.slice(name.lastIndexOf("."))] || "application/octet-stream" });
+  response.end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 
-function measure(page, dateType) {
-  return page.evaluate(({ rows, updates, dateType }) => {
-    const layout = () => document.body.offsetHeight;
-    Module.mount_table(dateType);
-    layout();
-    let start = performance.now();
-    Module.set_rows(rows);
-    const mountScript = performance.now() - start;
-    layout();
-    const mountTotal = performance.now() - start;
-    const inputs = document.querySelectorAll("input").length;
-
-    // The same rows built by hand in plain JavaScript, as the yardstick for this machine.
-    start = performance.now();
-    const fragment = document.createDocumentFragment();
-    for (let i = 0; i < rows; i++) {
-      const row = document.createElement("div");
-      row.setAttribute("class", "entries-row");
-      for (const [name, type, value] of [["date", dateType, "2024-03-05T14:07"], ["spent", "number", "3"],
-                                         ["task", "text", "task"], ["bin", "text", "bin"]]) {
-        const input = document.createElement("input");
-        input.setAttribute("class", name);
-        input.setAttribute("type", type);
-        input.value = value;
-        input.addEventListener("input", () => {});
-        row.appendChild(input);
-      }
-      fragment.appendChild(row);
-    }
-    const plain = document.createElement("div");
-    plain.appendChild(fragment);
-    document.body.appendChild(plain);
-    const plainScript = performance.now() - start;
-    plain.remove();
-    layout();
-
-    const times = [];
-    for (let i = 0; i < updates; ++i) {
-      start = performance.now();
-      Module.change_row((i * 37) % rows, `changed ${i}`);
-      layout();
-      times.push(performance.now() - start);
-    }
-    times.sort((a, b) => a - b);
-    const check = document.querySelectorAll("input.task")[(updates - 1) * 37 % rows].value;
-    return {
-      mountScript, mountTotal, inputs, check, plainScript,
-      updateMedian: times[Math.floor(times.length / 2)], updateMax: times[times.length - 1],
-    };
-  }, { rows, updates, dateType });
-}
-
-const ms = (v) => `${v.toFixed(1)} ms`;
-for (const dateType of ["text", "datetime-local"]) {
-  const figures = await run(dateType);
-  console.log(`date input type ${dateType}: ${rows} rows (${figures.inputs} inputs), last changed value: ${figures.check}`);
-  console.log(`  mount: ${ms(figures.mountScript)} script, ${ms(figures.mountTotal)} with layout (plain JavaScript building the same rows: ${ms(figures.plainScript)} script)`);
-  console.log(`  one row change (${updates} runs, with layout): median ${ms(figures.updateMedian)}, max ${ms(figures.updateMax)}`);
-}
-
-// Module sizes after brotli (quality 11): the pages here and, when built, the application's page.
-const brotli = (files) => files.reduce((sum, file) => sum + brotliCompressSync(readFileSync(file), {
-  params: { [constants.BROTLI_PARAM_QUALITY]: 11 },
-}).length, 0);
-const modules = {
-  "benchmark page": ["bench_page.mjs", "bench_page.wasm"].map((f) => join(pagesFolder(), f)),
-  "test page (with JSON)": ["test_page.mjs", "test_page.wasm"].map((f) => join(pagesFolder(), f)),
-  "application page": ["tembra-ui.js", "tembra-ui_bg.wasm"].map((f) => join(process.env.TEMBRA_WEB_BUILD, "dist", f)),
-};
-for (const [name, files] of Object.entries(modules)) {
-  if (files.every(existsSync)) console.log(`${name}: ${(brotli(files) / 1024).toFixed(1)} KiB after brotli`);
+const profile = mkdtempSync(join(tmpdir(), "webui-bench-"));
+const browser = await chromium.launchPersistentContext(profile, {
+  executablePath: "/usr/bin/chromium",
+  headless: true,
+  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+});
+try {
+  const page = browser.pages()[0] || (await browser.newPage());
+  await page.goto(`http://127.0.0.1:${server.address().port}/bench.html?rows=${rows}&rounds=${rounds}&date=${date}`);
+  await page.waitForFunction(() => window.benchLines && window.benchLines.includes("done"), null, { timeout: 600000 });
+  const lines = await page.evaluate(() => window.benchLines);
+  console.log(`Chromium ${await page.evaluate(() => navigator.userAgent.match(/Chrome\/([\d.]+)/)?.[1])}`);
+  for (const line of lines.filter((l) => l !== "done")) console.log(`  ${line}`);
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dom_queue.hpp"
 #include "js_interop.hpp"
 #include "tembra/webui/fatal.hpp"
 
@@ -11,45 +12,47 @@ namespace js = detail::js;
 
 const val& document() {
     static const val instance = val::global("document");
+    detail::dom::flush();
     return instance;
 }
 
 std::string event_target_value(const val& event) {
+    detail::dom::flush();
     return event["target"]["value"].as<std::string>();
 }
 
 View::View(Element element) {
-    m_nodes.push_back(element.node());
-}
-
-View::View(val node) {
-    m_nodes.push_back(std::move(node));
+    m_nodes.push_back(element.handle());
 }
 
 void View::add(const View& other) {
     m_nodes.insert(m_nodes.end(), other.m_nodes.begin(), other.m_nodes.end());
 }
 
-void View::insert_into(const val& parent, const val& before) const {
-    if (before.isNull()) {
-        for (const val& node : m_nodes) {
-            js::append_child(parent, node);
-        }
-    } else {
-        for (const val& node : m_nodes) {
-            js::insert_before(parent, node, before);
-        }
+void View::append_to(const detail::NodeHandle& parent) const {
+    for (const detail::NodeHandle& node : m_nodes) {
+        js::append_child(parent, node);
+    }
+}
+
+void View::insert_before(const detail::NodeHandle& before) const {
+    for (const detail::NodeHandle& node : m_nodes) {
+        js::insert_before(node, before);
     }
 }
 
 View text(std::string_view content) {
-    return View(js::create_text(content));
+    View view;
+    view.add(js::create_text(content));
+    return view;
 }
 
 View text(std::function<std::string()> content) {
-    val node = js::create_text("");
+    js::Node node = js::create_text("");
     create_effect([node, content = std::move(content)] { js::set_text(node, content()); });
-    return View(node);
+    View view;
+    view.add(std::move(node));
+    return view;
 }
 
 Element Element::html(std::string_view tag) {
@@ -58,6 +61,10 @@ Element Element::html(std::string_view tag) {
 
 Element Element::svg(std::string_view tag) {
     return Element(js::create_svg_element(tag));
+}
+
+val Element::node() const {
+    return js::node_value(m_node);
 }
 
 Element& Element::attr(std::string_view name, std::string_view value) {
@@ -78,7 +85,7 @@ Element& Element::attr(std::string_view name, std::function<std::optional<std::s
 }
 
 Element& Element::prop(std::string_view name, const val& value) {
-    m_node.set(std::string(name), value);
+    js::set_property(m_node, name, value);
     return *this;
 }
 
@@ -127,7 +134,7 @@ Element& Element::on(std::string_view event, std::function<void(const val& event
 }
 
 Element& Element::child(const View& view) {
-    view.insert_into(m_node, val::null());
+    view.append_to(m_node);
     return *this;
 }
 
@@ -141,7 +148,7 @@ Element& Element::text(std::function<std::string()> content) {
 }
 
 Element& Element::ref(const NodeRef& reference) {
-    reference.set(m_node);
+    reference.set(node());
     return *this;
 }
 
@@ -154,6 +161,7 @@ struct NodeRef::State {
 NodeRef::NodeRef() : m_state(std::make_shared<State>()) {}
 
 std::optional<val> NodeRef::get() const {
+    detail::dom::flush();
     return m_state->element;
 }
 
@@ -172,6 +180,7 @@ void NodeRef::on_element(std::function<void(const val& element)> callback) const
         }
     });
     if (m_state->element) {
+        detail::dom::flush();
         val element = *m_state->element;
         callback(element);
     }
@@ -188,8 +197,8 @@ void NodeRef::set(const val& element) const {
 View show(std::function<bool()> when, std::function<View()> then, std::function<View()> otherwise) {
     struct State {
         Root branch;
-        std::vector<val> nodes;
-        val marker = js::create_text("");
+        std::vector<detail::NodeHandle> nodes;
+        js::Node marker = js::create_text("");
         // Where the first run, made while show() builds, puts its nodes.
         View* first_run = nullptr;
     };
@@ -202,7 +211,7 @@ View show(std::function<bool()> when, std::function<View()> then, std::function<
     create_effect([state, condition, then = std::move(then), otherwise = std::move(otherwise)] {
         bool truth = condition.get();
         untrack([&] {
-            for (const val& node : state->nodes) {
+            for (const detail::NodeHandle& node : state->nodes) {
                 js::remove_node(node);
             }
             state->branch.dispose();
@@ -218,7 +227,7 @@ View show(std::function<bool()> when, std::function<View()> then, std::function<
             if (state->first_run != nullptr) {
                 state->first_run->add(built);
             } else {
-                built.insert_into(js::parent_node(state->marker), state->marker);
+                built.insert_before(state->marker);
             }
         });
     });
@@ -229,7 +238,7 @@ View show(std::function<bool()> when, std::function<View()> then, std::function<
 
 Root mount(const val& parent, const std::function<View()>& app) {
     Root root;
-    run_guarded([&] { root = create_root([&] { app().insert_into(parent, val::null()); }); });
+    run_guarded([&] { root = create_root([&] { app().append_to(js::adopt(parent)); }); });
     return root;
 }
 

@@ -4,58 +4,15 @@
 
 #include <vector>
 
+#include "dom_queue.hpp"
 #include "tembra/webui/fatal.hpp"
 #include "tembra/webui/reactive.hpp"
 
 using emscripten::EM_VAL;
 
 // clang-format off
-EM_JS(EM_VAL, tembra_create_element, (const char* tag, int size), {
-    return Emval.toHandle(document.createElement(UTF8ToString(tag, size)));
-});
-EM_JS(EM_VAL, tembra_create_svg_element, (const char* tag, int size), {
-    return Emval.toHandle(document.createElementNS("http://www.w3.org/2000/svg", UTF8ToString(tag, size)));
-});
-EM_JS(EM_VAL, tembra_create_text, (const char* text, int size), {
-    return Emval.toHandle(document.createTextNode(UTF8ToString(text, size)));
-});
-EM_JS(void, tembra_set_attribute, (EM_VAL element, const char* name, int name_size, const char* value, int value_size), {
-    Emval.toValue(element).setAttribute(UTF8ToString(name, name_size), UTF8ToString(value, value_size));
-});
-EM_JS(void, tembra_remove_attribute, (EM_VAL element, const char* name, int name_size), {
-    Emval.toValue(element).removeAttribute(UTF8ToString(name, name_size));
-});
-EM_JS(void, tembra_set_string_property, (EM_VAL element, const char* name, int name_size, const char* value, int value_size), {
-    Emval.toValue(element)[UTF8ToString(name, name_size)] = UTF8ToString(value, value_size);
-});
-EM_JS(void, tembra_set_bool_property, (EM_VAL element, const char* name, int name_size, int value), {
-    Emval.toValue(element)[UTF8ToString(name, name_size)] = value !== 0;
-});
-EM_JS(void, tembra_set_text, (EM_VAL node, const char* text, int size), {
-    Emval.toValue(node).nodeValue = UTF8ToString(text, size);
-});
-EM_JS(void, tembra_toggle_class, (EM_VAL element, const char* name, int size, int present), {
-    Emval.toValue(element).classList.toggle(UTF8ToString(name, size), present !== 0);
-});
-EM_JS(void, tembra_set_style, (EM_VAL element, const char* property, int property_size, const char* value, int value_size), {
-    Emval.toValue(element).style.setProperty(UTF8ToString(property, property_size), UTF8ToString(value, value_size));
-});
-EM_JS(void, tembra_insert_before, (EM_VAL parent, EM_VAL node, EM_VAL before), {
-    Emval.toValue(parent).insertBefore(Emval.toValue(node), Emval.toValue(before));
-});
-EM_JS(void, tembra_append_child, (EM_VAL parent, EM_VAL node), {
-    Emval.toValue(parent).appendChild(Emval.toValue(node));
-});
-EM_JS(void, tembra_remove_node, (EM_VAL node), {
-    Emval.toValue(node).remove();
-});
 EM_JS(EM_VAL, tembra_make_function, (int id), {
     return Emval.toHandle(function(argument) { _tembra_webui_dispatch(id, Emval.toHandle(argument)); });
-});
-EM_JS(void, tembra_add_listener, (EM_VAL element, const char* event, int size, int id), {
-    Emval.toValue(element).addEventListener(UTF8ToString(event, size), function(argument) {
-        _tembra_webui_dispatch(id, Emval.toHandle(argument));
-    });
 });
 // clang-format on
 
@@ -65,14 +22,27 @@ namespace {
 
 using Handler = std::function<void(const val&)>;
 
+// Handlers by id. A released id is reused only once the queue has been applied since: until then
+// a queued removal may still fire an event (a blur, say) at the listener that holds it.
 struct CallbackTable {
     std::vector<Handler> handlers;
     std::vector<int> free_ids;
+    std::vector<int> released_ids;
 };
+
+void reuse_released_ids();
 
 CallbackTable& table() {
     static CallbackTable instance;
+    static const bool hooked = (dom::set_applied_hook(reuse_released_ids), true);
+    (void)hooked;
     return instance;
+}
+
+void reuse_released_ids() {
+    CallbackTable& t = table();
+    t.free_ids.insert(t.free_ids.end(), t.released_ids.begin(), t.released_ids.end());
+    t.released_ids.clear();
 }
 
 int add_handler(Handler handler) {
@@ -90,76 +60,99 @@ int add_handler(Handler handler) {
 void release_handler(int id) {
     CallbackTable& t = table();
     t.handlers[static_cast<std::size_t>(id)] = nullptr;
-    t.free_ids.push_back(id);
+    t.released_ids.push_back(id);
 }
 
-int size_of(std::string_view text) {
-    return static_cast<int>(text.size());
+Node create(dom::Op op, std::string_view content) {
+    Node node = Node::allocate();
+    dom::Text text = dom::text(content);
+    dom::emit(op, node.id(), text);
+    return node;
 }
 
 }  // namespace
 
-val create_element(std::string_view tag) {
-    return val::take_ownership(tembra_create_element(tag.data(), size_of(tag)));
+Node create_element(std::string_view tag) {
+    return create(dom::Op::CreateElement, tag);
 }
 
-val create_svg_element(std::string_view tag) {
-    return val::take_ownership(tembra_create_svg_element(tag.data(), size_of(tag)));
+Node create_svg_element(std::string_view tag) {
+    return create(dom::Op::CreateSvgElement, tag);
 }
 
-val create_text(std::string_view text) {
-    return val::take_ownership(tembra_create_text(text.data(), size_of(text)));
+Node create_text(std::string_view text) {
+    return create(dom::Op::CreateText, text);
 }
 
-val create_fragment() {
-    return val::global("document").call<val>("createDocumentFragment");
+Node create_fragment() {
+    Node node = Node::allocate();
+    dom::emit(dom::Op::CreateFragment, node.id());
+    return node;
 }
 
-void set_attribute(const val& element, std::string_view name, std::string_view value) {
-    tembra_set_attribute(element.as_handle(), name.data(), size_of(name), value.data(),
-                         size_of(value));
+Node adopt(const val& value) {
+    Node node = Node::allocate();
+    dom::emit(dom::Op::Adopt, node.id(), dom::hold(value));
+    return node;
 }
 
-void remove_attribute(const val& element, std::string_view name) {
-    tembra_remove_attribute(element.as_handle(), name.data(), size_of(name));
+val node_value(const Node& node) {
+    return dom::node_value(node.id());
 }
 
-void set_property(const val& element, std::string_view name, std::string_view value) {
-    tembra_set_string_property(element.as_handle(), name.data(), size_of(name), value.data(),
-                               size_of(value));
+void set_attribute(const Node& element, std::string_view name, std::string_view value) {
+    dom::Text name_text = dom::text(name);
+    dom::Text value_text = dom::text(value);
+    dom::emit(dom::Op::SetAttribute, element.id(), name_text, value_text);
 }
 
-void set_property(const val& element, std::string_view name, bool value) {
-    tembra_set_bool_property(element.as_handle(), name.data(), size_of(name), value ? 1 : 0);
+void remove_attribute(const Node& element, std::string_view name) {
+    dom::Text name_text = dom::text(name);
+    dom::emit(dom::Op::RemoveAttribute, element.id(), name_text);
 }
 
-void set_text(const val& node, std::string_view text) {
-    tembra_set_text(node.as_handle(), text.data(), size_of(text));
+void set_property(const Node& element, std::string_view name, std::string_view value) {
+    dom::Text name_text = dom::text(name);
+    dom::Text value_text = dom::text(value);
+    dom::emit(dom::Op::SetProperty, element.id(), name_text, value_text);
 }
 
-void toggle_class(const val& element, std::string_view name, bool present) {
-    tembra_toggle_class(element.as_handle(), name.data(), size_of(name), present ? 1 : 0);
+void set_property(const Node& element, std::string_view name, bool value) {
+    dom::Text name_text = dom::text(name);
+    dom::emit(dom::Op::SetBoolProperty, element.id(), name_text, value ? 1 : 0);
 }
 
-void set_style(const val& element, std::string_view property, std::string_view value) {
-    tembra_set_style(element.as_handle(), property.data(), size_of(property), value.data(),
-                     size_of(value));
+void set_property(const Node& element, std::string_view name, const val& value) {
+    dom::Text name_text = dom::text(name);
+    dom::emit(dom::Op::SetValueProperty, element.id(), name_text, dom::hold(value));
 }
 
-void insert_before(const val& parent, const val& node, const val& before) {
-    tembra_insert_before(parent.as_handle(), node.as_handle(), before.as_handle());
+void set_text(const Node& node, std::string_view text) {
+    dom::Text content = dom::text(text);
+    dom::emit(dom::Op::SetText, node.id(), content);
 }
 
-void append_child(const val& parent, const val& node) {
-    tembra_append_child(parent.as_handle(), node.as_handle());
+void toggle_class(const Node& element, std::string_view name, bool present) {
+    dom::Text name_text = dom::text(name);
+    dom::emit(dom::Op::ToggleClass, element.id(), name_text, present ? 1 : 0);
 }
 
-void remove_node(const val& node) {
-    tembra_remove_node(node.as_handle());
+void set_style(const Node& element, std::string_view property, std::string_view value) {
+    dom::Text property_text = dom::text(property);
+    dom::Text value_text = dom::text(value);
+    dom::emit(dom::Op::SetStyle, element.id(), property_text, value_text);
 }
 
-val parent_node(const val& node) {
-    return node["parentNode"];
+void append_child(const Node& parent, const Node& node) {
+    dom::emit(dom::Op::Append, parent.id(), node.id());
+}
+
+void insert_before(const Node& node, const Node& before) {
+    dom::emit(dom::Op::InsertBefore, node.id(), before.id());
+}
+
+void remove_node(const Node& node) {
+    dom::emit(dom::Op::Remove, node.id());
 }
 
 // Registers handler to run guarded, batched, under the current owner, until that owner goes.
@@ -176,9 +169,10 @@ val make_function(Handler handler) {
     return val::take_ownership(tembra_make_function(register_handler(std::move(handler))));
 }
 
-void add_element_listener(const val& element, std::string_view event, Handler handler) {
-    tembra_add_listener(element.as_handle(), event.data(), size_of(event),
-                        register_handler(std::move(handler)));
+void add_element_listener(const Node& element, std::string_view event, Handler handler) {
+    int id = register_handler(std::move(handler));
+    dom::Text name = dom::text(event);
+    dom::emit(dom::Op::Listen, element.id(), name, id);
 }
 
 void listen(const val& target, std::string_view event, Handler handler, bool capture) {

@@ -1,33 +1,41 @@
 #pragma once
 
-// The DOM operations the layer performs, each one call into JavaScript with the strings passed as
-// bytes (cheaper than embind's method calls, which matters for large lists).
+// The DOM operations the layer performs. Those on nodes are queued (dom_queue.hpp) and reach the
+// page in batches; the rest are direct calls on script values.
 
 #include <emscripten/val.h>
 
 #include <functional>
 #include <string_view>
 
+#include "tembra/webui/node_handle.hpp"
+
 namespace tembra::webui::detail::js {
 
 using emscripten::val;
+using Node = NodeHandle;
 
-val create_element(std::string_view tag);
-val create_svg_element(std::string_view tag);
-val create_text(std::string_view text);
-val create_fragment();
-void set_attribute(const val& element, std::string_view name, std::string_view value);
-void remove_attribute(const val& element, std::string_view name);
-void set_property(const val& element, std::string_view name, std::string_view value);
-void set_property(const val& element, std::string_view name, bool value);
-void set_text(const val& node, std::string_view text);
-void toggle_class(const val& element, std::string_view name, bool present);
-void set_style(const val& element, std::string_view property, std::string_view value);
-// parent.insertBefore(node, before); `before` may be null.
-void insert_before(const val& parent, const val& node, const val& before);
-void append_child(const val& parent, const val& node);
-void remove_node(const val& node);
-val parent_node(const val& node);
+Node create_element(std::string_view tag);
+Node create_svg_element(std::string_view tag);
+Node create_text(std::string_view text);
+Node create_fragment();
+// A node of the page that this layer did not build.
+Node adopt(const val& node);
+// The node's script value, as built so far.
+val node_value(const Node& node);
+
+void set_attribute(const Node& element, std::string_view name, std::string_view value);
+void remove_attribute(const Node& element, std::string_view name);
+void set_property(const Node& element, std::string_view name, std::string_view value);
+void set_property(const Node& element, std::string_view name, bool value);
+void set_property(const Node& element, std::string_view name, const val& value);
+void set_text(const Node& node, std::string_view text);
+void toggle_class(const Node& element, std::string_view name, bool present);
+void set_style(const Node& element, std::string_view property, std::string_view value);
+void append_child(const Node& parent, const Node& node);
+// Inserts node into the parent of `before`, in front of it.
+void insert_before(const Node& node, const Node& before);
+void remove_node(const Node& node);
 
 // A JavaScript function that calls handler with its first argument. The handler runs guarded,
 // batched, under the owner current when this was called; it stays callable until the current
@@ -36,7 +44,7 @@ val make_function(std::function<void(const val&)> handler);
 
 // Adds a listener to an element built by this layer; it stays on the element (which goes away with
 // its view), the handler is released with the current owner.
-void add_element_listener(const val& element, std::string_view event,
+void add_element_listener(const Node& element, std::string_view event,
                           std::function<void(const val&)> handler);
 
 // Adds a listener calling handler (as make_function) and removes it when the current owner goes.

@@ -1,5 +1,6 @@
 #include <emscripten/emscripten.h>
 
+#include "dom_queue.hpp"
 #include "platform.hpp"
 #include "tembra/webui/js.hpp"
 #include "tembra/webui/task.hpp"
@@ -23,6 +24,14 @@ namespace tembra::webui::platform {
 
 void report_fatal_error(std::string_view message) {
     console_error(message);
+}
+
+void begin_update() {
+    detail::dom::begin_update();
+}
+
+void end_update() {
+    detail::dom::end_update();
 }
 
 void wake_task_queue() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform.hpp"
 #include "tembra/webui/fatal.hpp"
 
 namespace tembra::webui::detail {
@@ -49,6 +50,14 @@ struct RunGuard {
     std::uint64_t saved;
 };
 
+// One update of the graph for the platform (on the page: DOM operations are applied at its end).
+struct UpdateGuard {
+    UpdateGuard() { platform::begin_update(); }
+    ~UpdateGuard() { platform::end_update(); }
+    UpdateGuard(const UpdateGuard&) = delete;
+    UpdateGuard& operator=(const UpdateGuard&) = delete;
+};
+
 struct FlushGuard {
     FlushGuard() { runtime().flushing = true; }
     ~FlushGuard() { runtime().flushing = false; }
@@ -65,9 +74,10 @@ struct BatchGuard {
 
 void flush() {
     Runtime& rt = runtime();
-    if (rt.flushing || rt.batch_depth > 0) {
+    if (rt.flushing || rt.batch_depth > 0 || rt.queue.empty()) {
         return;
     }
+    UpdateGuard update;
     FlushGuard guard;
     int rounds = 0;
     while (!rt.queue.empty()) {
@@ -279,6 +289,7 @@ const std::shared_ptr<void>* find_context(const void* key) {
 }
 
 void run_batched(const std::function<void()>& body) {
+    UpdateGuard update;
     {
         BatchGuard guard;
         body();
@@ -297,6 +308,7 @@ void run_with_owner(OwnerNode* owner, const std::function<void()>& body) {
 namespace tembra::webui {
 
 void create_effect(std::function<void()> body) {
+    detail::UpdateGuard update;
     auto node = std::make_shared<detail::EffectNode>();
     node->body = std::move(body);
     detail::adopt(node);
@@ -355,6 +367,7 @@ Root create_root(const std::function<void()>& body) {
     if (detail::OwnerNode* parent = detail::current_owner()) {
         root.m_node->parent = parent->weak_from_this();
     }
+    detail::UpdateGuard update;
     detail::run_with_owner(root.m_node.get(), body);
     return root;
 }

@@ -17,10 +17,10 @@ void bind_style_once() {
     if (head.isNull() || head.isUndefined()) {
         return;
     }
-    val style = detail::js::create_element("style");
+    detail::js::Node style = detail::js::create_element("style");
     detail::js::set_attribute(style, "id", "style-scroll-container");
     detail::js::set_property(style, "textContent", style_sheet);
-    head.call<void>("insertBefore", style, head["firstChild"]);
+    head.call<void>("insertBefore", detail::js::node_value(style), head["firstChild"]);
 }
 }  // namespace
 

@@ -95,7 +95,8 @@ Result<void, std::string> GtkShell::create_window(const WindowSpec& spec) {
         open->second->present();
         return fail("a window with the label \"" + spec.label + "\" already exists");
     }
-    auto window = std::make_unique<ShellWindow>(*this, spec);
+    WebKitWebView* related = m_windows.empty() ? nullptr : m_windows.begin()->second->web_view();
+    auto window = std::make_unique<ShellWindow>(*this, spec, related);
     auto* shown = window.get();
     m_windows.emplace(spec.label, std::move(window));
     shown->show();

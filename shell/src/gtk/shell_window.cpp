@@ -77,7 +77,7 @@ void add_user_script(WebKitUserContentManager* content, const std::string& sourc
 
 }  // namespace
 
-ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec)
+ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec, WebKitWebView* related)
     : m_shell(shell), m_spec(std::move(spec)) {
     m_content = adopt(webkit_user_content_manager_new());
     webkit_user_content_manager_register_script_message_handler_with_reply(
@@ -92,9 +92,14 @@ ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec)
     g_object_set(settings.get(), "enable-developer-extras", FALSE,
                  "javascript-can-open-windows-automatically", FALSE, nullptr);
     // A new web view is a floating widget: sink it, so this window holds a reference of its own.
-    m_web_view = adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_shell.context(), "user-content-manager",
-                     m_content.get(), "settings", settings.get(), nullptr))));
+    // A related view brings the context (and the process) of the view it is related to.
+    gpointer view = related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                           "user-content-manager", m_content.get(), "settings",
+                                           settings.get(), nullptr)
+                            : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", m_shell.context(),
+                                           "user-content-manager", m_content.get(), "settings",
+                                           settings.get(), nullptr);
+    m_web_view = adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
 
     // The shell takes drops from other programs, so they never reach the page: a file or link
     // would be typed into the field under the pointer or loaded in place of the page. Refusing

@@ -17,13 +17,17 @@ class GtkShell;
 
 class ShellWindow final : public WindowPort, public WebView {
 public:
-    ShellWindow(GtkShell& shell, WindowSpec spec);
+    // A window opened beside `related` (another window's web view, or null) shares its web
+    // process: no process to start and a page renderer already warm, which makes opening the
+    // auxiliary windows several times faster.
+    ShellWindow(GtkShell& shell, WindowSpec spec, WebKitWebView* related);
     ~ShellWindow() override;
     ShellWindow(const ShellWindow&) = delete;
     ShellWindow& operator=(const ShellWindow&) = delete;
 
     void show();
     void present();
+    WebKitWebView* web_view() const { return m_web_view.get(); }
 
     // WebView
     const std::string& window_label() const override { return m_spec.label; }

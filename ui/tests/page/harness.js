@@ -38,6 +38,7 @@
 //                               // work in microtasks, so by then it has handled them all
 //     app.console;              // [{ type, text }] of the page's console, in order
 //     app.errors;               // uncaught page errors
+//     app.requests;             // paths the page requested, in order
 //     await app.close();
 //   });
 import { chromium } from 'playwright-core';
@@ -215,6 +216,7 @@ export async function openPage(browser, options = {}) {
     page,
     console: [],
     errors: [],
+    requests: [],
     commands: () => page.evaluate(() => window.__tembraFake.commands),
     windowOps: () => page.evaluate(() => window.__tembraFake.windowOps),
     async settle(command, entry) {
@@ -234,6 +236,7 @@ export async function openPage(browser, options = {}) {
   };
   page.on('console', (message) => app.console.push({ type: message.type(), text: message.text() }));
   page.on('pageerror', (error) => app.errors.push(error));
+  page.on('request', (request) => app.requests.push(new URL(request.url()).pathname));
   await page.addInitScript(installFakeHost, setup);
   await page.goto(`${await pageOrigin()}${options.path ?? '/'}`);
   await page.waitForFunction(() => window.__tembraStarted, null, { timeout: 20000 });

@@ -42,3 +42,17 @@ test('the style sheets keep rules that no element of any window matches', async 
     await app.close();
   }
 });
+
+// The shipped page preloads the module (with its integrity digest) while it is parsed; the loader
+// must take that download rather than start a second one.
+test('each page load requests the module once', async (t) => {
+  const app = await openPage(browser);
+  const preloaded = await app.page.evaluate(
+    () => document.querySelector('link[rel="preload"][as="fetch"]')?.getAttribute('href') ?? null);
+  if (!preloaded) {
+    t.skip('the development page preloads nothing');
+  } else {
+    assert.deepEqual(app.requests.filter((path) => path === preloaded), [preloaded]);
+  }
+  await app.close();
+});

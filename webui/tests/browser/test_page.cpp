@@ -17,8 +17,18 @@ using namespace tembra::webui;
 
 namespace {
 
+// An item of the list whose rows are built from a template: rows differ in attribute values,
+// text, classes and styles, and the item "odd" has a shape of its own.
+struct RichItem {
+    std::string key;
+    std::string label;
+    bool on = false;
+    friend bool operator==(const RichItem&, const RichItem&) = default;
+};
+
 struct PageState {
     Signal<std::vector<std::string>> list{{}};
+    Signal<std::vector<RichItem>> rich{{}};
     Signal<int> number{0};
     int branch_builds = 0;
     int row_builds = 0;
@@ -32,6 +42,24 @@ struct PageState {
 PageState& state() {
     static PageState instance;
     return instance;
+}
+
+View rich_row(const RichItem& item) {
+    Element row = Element::html("div")
+                      .attr("data-key", item.key)
+                      .class_name("item")
+                      .class_if("on", [on = item.on] { return on; })
+                      .style("color", item.on ? "red" : "blue")
+                      .child(View(Element::html("span").text(item.label)))
+                      .child(View(Element::html("input")
+                                      .attr("value", item.label)
+                                      .on("input", [key = item.key](const val&) {
+                                          state().log.push_back("input " + key);
+                                      })));
+    if (item.key == "odd") {
+        row.child(View(Element::html("b").text("odd")));
+    }
+    return row;
 }
 
 View app() {
@@ -59,6 +87,11 @@ View app() {
                                        return View(
                                            Element::html("li").attr("data-key", key).text(key));
                                    })))
+        .child(Element::html("div")
+                   .attr("id", "rich")
+                   .child(for_each([] { return state().rich.get(); },
+                                   [](const RichItem& item) { return ListKey{item.key}; },
+                                   [](const RichItem& item) { return View(rich_row(item)); })))
         .child(
             Element::html("div")
                 .attr("id", "cond")
@@ -100,6 +133,25 @@ View app() {
 
 void set_list(val keys) {
     state().list.set(emscripten::vecFromJSArray<std::string>(keys));
+}
+
+void set_rich(val items) {
+    std::vector<RichItem> list;
+    for (const val& item : emscripten::vecFromJSArray<val>(items)) {
+        list.push_back({item["key"].as<std::string>(), item["label"].as<std::string>(),
+                        item["on"].as<bool>()});
+    }
+    state().rich.set(std::move(list));
+}
+
+// An element with `count` attributes a<i> = <i * 7919>v, appended to the body.
+void many_attributes(int count) {
+    Element element = Element::html("p");
+    element.attr("id", "many");
+    for (int i = 0; i < count; ++i) {
+        element.attr("a" + std::to_string(i), std::to_string(i * 7919) + "v");
+    }
+    Root root = mount(document()["body"], [&] { return View(element); });
 }
 
 void set_number(int value) {
@@ -146,6 +198,8 @@ void spawn_task() {
 EMSCRIPTEN_BINDINGS(webui_test_page) {
     emscripten::function("set_list", &set_list);
     emscripten::function("set_number", &set_number);
+    emscripten::function("set_rich", &set_rich);
+    emscripten::function("many_attributes", &many_attributes);
     emscripten::function("state", &page_state);
     emscripten::function("await_promise", &await_promise);
     emscripten::function("spawn_task", &spawn_task);

@@ -51,6 +51,51 @@ test("keyed list keeps the elements of surviving keys while reordering", async (
   assert.deepEqual(same, [true, true, true, true, true]);
 });
 
+test("keyed list rows come out the same whether built from a template or one by one", async () => {
+  // What each row must be, as the module would build it operation by operation.
+  const expected = (item) =>
+    `<div data-key="${item.key}" class="item${item.on ? " on" : ""}" style="color: ${item.on ? "red" : "blue"};">` +
+    `<span>${item.label}</span><input value="${item.label}">${item.key === "odd" ? "<b>odd</b>" : ""}</div>`;
+  // A surviving key keeps its row as first built, so an item's content follows from its key.
+  const rows = (keys) => keys.map((key) => {
+    const code = key.charCodeAt(0);
+    return { key, label: `label ${key} ${"é".repeat(code % 3)}`, on: code % 2 === 1 };
+  });
+  const orders = [
+    ["a", "b", "c", "odd", "d", "e"],
+    ["a", "x", "c", "d", "y", "odd"],
+    ["odd", "e", "z"],
+  ];
+  for (const keys of orders) {
+    const items = rows(keys);
+    const html = await page.evaluate((items) => {
+      Module.set_rich(items);
+      return document.getElementById("rich").innerHTML;
+    }, items);
+    assert.equal(html, items.map(expected).join(""));
+  }
+  // Listeners come with every row, each calling its own handler.
+  await page.dispatchEvent('#rich [data-key="z"] input', "input");
+  await page.dispatchEvent('#rich [data-key="e"] input', "input");
+  assert.deepEqual((await state()).log.slice(-2), ["input z", "input e"]);
+});
+
+// Thousands of different names and values, so that some name and value of one operation share a
+// slot of the page-side string cache.
+test("every attribute reaches its element, whatever the strings", async () => {
+  const missing = await page.evaluate(() => {
+    Module.many_attributes(20000);
+    const element = document.getElementById("many");
+    const wrong = [];
+    for (let i = 0; i < 20000; i++) {
+      if (element.getAttribute(`a${i}`) !== `${i * 7919}v`) wrong.push(i);
+    }
+    element.remove();
+    return { wrong: wrong.slice(0, 5), count: element.attributes.length };
+  });
+  assert.deepEqual(missing, { wrong: [], count: 20001 });
+});
+
 test("conditional view rebuilds only when its condition's result changes", async () => {
   await page.evaluate(() => Module.set_number(0));
   const start = (await state()).branchBuilds;

@@ -39,13 +39,14 @@
 #include <variant>
 #include <vector>
 
+#include "tembra/webui/node_handle.hpp"
 #include "tembra/webui/reactive.hpp"
 
 namespace tembra::webui {
 
 using emscripten::val;
 
-// The page's document object.
+// The page's document object, with every DOM operation queued so far applied.
 const val& document();
 
 // The text of the input or select element that sent the event.
@@ -59,17 +60,17 @@ class View {
 public:
     View() = default;
     View(Element element);
-    explicit View(val node);
 
-    void add(val node) { m_nodes.push_back(std::move(node)); }
+    void add(detail::NodeHandle node) { m_nodes.push_back(std::move(node)); }
     void add(const View& other);
-    const std::vector<val>& nodes() const { return m_nodes; }
+    const std::vector<detail::NodeHandle>& nodes() const { return m_nodes; }
 
-    // Inserts the nodes before `before` (at the end when it is null) of parent.
-    void insert_into(const val& parent, const val& before) const;
+    // Appends the nodes to parent, or inserts them in front of `before`, in order.
+    void append_to(const detail::NodeHandle& parent) const;
+    void insert_before(const detail::NodeHandle& before) const;
 
 private:
-    std::vector<val> m_nodes;
+    std::vector<detail::NodeHandle> m_nodes;
 };
 
 // A text node with a fixed text.
@@ -79,16 +80,16 @@ View text(std::function<std::string()> content);
 
 class NodeRef;
 
-// An element under construction. The methods return *this for chaining; the element is created at
-// once, so the order of calls is the order of the DOM operations.
+// An element under construction. The methods return *this for chaining; the order of calls is the
+// order of the DOM operations. They reach the document in batches (when the current update ends),
+// and node() hands out the element as built so far.
 class Element {
 public:
     // An HTML element, e.g. Element::html("div").
     static Element html(std::string_view tag);
     // An SVG element in the SVG namespace, e.g. Element::svg("path").
     static Element svg(std::string_view tag);
-    // Wraps an existing element.
-    explicit Element(val node) : m_node(std::move(node)) {}
+    explicit Element(detail::NodeHandle node) : m_node(std::move(node)) {}
 
     Element& attr(std::string_view name, std::string_view value);
     // An attribute that follows the function; an absent value removes the attribute.
@@ -113,10 +114,12 @@ public:
     // Hands the element to the reference.
     Element& ref(const NodeRef& reference);
 
-    const val& node() const { return m_node; }
+    // The element's script value; the operations queued so far are applied first.
+    val node() const;
+    const detail::NodeHandle& handle() const { return m_node; }
 
 private:
-    val m_node;
+    detail::NodeHandle m_node;
 };
 
 // A reference that receives elements as they are built; observers and element-bound shortcuts
@@ -147,9 +150,9 @@ View show(std::function<bool()> when, std::function<View()> then,
 using ListKey = std::variant<std::int64_t, std::string>;
 
 namespace detail {
-// The non-template part of for_each: keys() evaluates the items (tracked) and returns their keys;
-// render(i) builds the view of item i of that evaluation.
-View keyed_list(std::function<std::vector<ListKey>()> keys,
+// The non-template part of for_each: keys(out) evaluates the items (tracked) and writes their keys
+// into out; render(i) builds the view of item i of that evaluation.
+View keyed_list(std::function<void(std::vector<ListKey>& out)> keys,
                 std::function<View(std::size_t index)> render);
 }  // namespace detail
 
@@ -161,14 +164,14 @@ template <typename T, typename ItemsFn, typename KeyFn, typename RenderFn>
 View for_each_impl(ItemsFn items, KeyFn key, RenderFn render) {
     auto latest = std::make_shared<std::vector<T>>();
     return detail::keyed_list(
-        [items = std::move(items), key = std::move(key), latest] {
-            *latest = items();
-            std::vector<ListKey> keys;
+        [items = std::move(items), key = std::move(key), latest](std::vector<ListKey>& keys) {
+            std::vector<T> fresh = items();
+            latest->swap(fresh);
+            keys.clear();
             keys.reserve(latest->size());
             for (const T& item : *latest) {
                 keys.push_back(key(item));
             }
-            return keys;
         },
         [render = std::move(render), latest](std::size_t index) {
             return render((*latest)[index]);

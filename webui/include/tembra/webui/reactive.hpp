@@ -42,8 +42,15 @@ struct SourceNode {
     SourceNode& operator=(const SourceNode&) = delete;
     virtual ~SourceNode() = default;
 
-    // Brings a memo's value up to date before it is read; signals are always current.
-    virtual void refresh() {}
+    // Brings a memo's value up to date before it is read; signals are always current (and skip
+    // the virtual call: list keys read thousands of them per change).
+    void refresh() {
+        if (computed) {
+            refresh_computed();
+        }
+    }
+    virtual void refresh_computed() {}
+    bool computed = false;
     // Tells every observer that this value changed.
     void notify();
 };
@@ -109,8 +116,9 @@ struct MemoNode : Computation, ValueNode<T> {
     std::function<T()> compute;
     std::function<bool(const T&, const T&)> equal;
 
+    MemoNode() { ValueNode<T>::computed = true; }
     bool is_effect() const override { return false; }
-    void refresh() override;
+    void refresh_computed() override;
     void mark_observers() override {
         for (Computation* observer : ValueNode<T>::observers) {
             observer->mark(NodeState::Check);
@@ -132,7 +140,7 @@ struct MemoNode : Computation, ValueNode<T> {
 void memo_refresh(Computation& memo);
 
 template <typename T>
-void MemoNode<T>::refresh() {
+void MemoNode<T>::refresh_computed() {
     memo_refresh(*this);
 }
 
@@ -164,8 +172,9 @@ public:
         return *m_node->value;
     }
     T operator()() const { return get(); }
-    // The current value without tracking.
-    T get_untracked() const {
+    // The current value without tracking, by reference: reading one field of a large value (a
+    // list key, say) copies nothing. The reference follows later writes of the value.
+    const T& get_untracked() const {
         m_node->refresh();
         return *m_node->value;
     }

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Page benchmarks (not tests): each prints its figures beside its baseline, run in the same process.
+#   rows     the webui layer's keyed rows against plain JavaScript (webui/bench), in headless
+#            Chromium and in a bare WebKitGTK view under Xvfb
+#   app      a 2,000-entry period in the application's main window (WebKitGTK, the shell's own
+#            window and scheme), read_hours reply to rows and summary painted, against the same rows
+#            built by plain JavaScript; and in Chromium with the page tests' fake shell, with the
+#            keystroke in a row's hours (ui/bench/hours_dashboard.bench.js)
+#   windows  request to the Preferences and About windows' pages painted, against a second window
+#            of a bare WebKitGTK host showing a small wasm page
+#   sizes    the page module and loader after brotli
+#   scripts/bench-page.sh [rows|app|windows|sizes]...   (all when none is named)
+#   TEMBRA_BENCH_BUILD=build/x TEMBRA_BENCH_SKIP_BUILD=1 scripts/bench-page.sh app   # existing build
+#   ROUNDS=20 ENTRIES=2000 scripts/bench-page.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+# shellcheck source=scripts/common.sh
+source scripts/common.sh
+
+web=${TEMBRA_WEB_BUILD:-build/web}
+build=${TEMBRA_BENCH_BUILD:-build/release}
+if [ "${TEMBRA_BENCH_SKIP_BUILD:-0}" != 1 ]; then
+    build_web "$web"
+    TEMBRA_WEB_BUILD=$web build_native "$build" Release -DTEMBRA_TESTS=OFF
+fi
+rounds=${ROUNDS:-10}
+entries=${ENTRIES:-2000}
+export NO_AT_BRIDGE=1 NODE_PATH=$PWD/node_modules
+sections=("$@")
+[ ${#sections[@]} -gt 0 ] || sections=(rows app windows sizes)
+
+# A scratch home for each run, so no benchmark reads or writes the user's files.
+in_scratch_home() {
+    local home status=0
+    home=$(mktemp -d)
+    HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$@" || status=$?
+    rm -rf "$home"
+    return $status
+}
+
+for section in "${sections[@]}"; do
+    case $section in
+    rows)
+        echo "== rows: the webui layer against plain JavaScript"
+        TEMBRA_WEB_BUILD=$web node webui/bench/bench.js "$entries" "$rounds"
+        in_scratch_home "$build/shell/tembra_bench_view" webui/bench "$web/webui" \
+            "bench.html?rows=$entries&rounds=$rounds"
+        ;;
+    app)
+        echo "== app: a period of $entries entries in the main window"
+        in_scratch_home "$build/shell/tembra_app_bench_host" rows ui/bench "$entries" "$rounds"
+        TEMBRA_DIST=$web/dist TEMBRA_BUNDLE=$build/manifest/bundle \
+            node ui/bench/hours_dashboard.bench.js "$entries" 200
+        ;;
+    windows)
+        echo "== windows: request to page painted"
+        in_scratch_home "$build/shell/tembra_app_bench_host" windows ui/bench "$rounds"
+        in_scratch_home "$build/shell/tembra_bare_window" windows "$rounds"
+        ;;
+    sizes)
+        echo "== sizes"
+        node -e '
+          const { readFileSync } = require("node:fs");
+          const { brotliCompressSync, constants } = require("node:zlib");
+          const dist = process.argv[1];
+          let total = 0;
+          for (const file of ["tembra-ui.js", "tembra-ui_bg.wasm"]) {
+            const bytes = readFileSync(`${dist}/${file}`);
+            const packed = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+            total += packed;
+            console.log(`  ${file}: ${(bytes.length / 1024).toFixed(1)} KiB, ${(packed / 1024).toFixed(1)} KiB after brotli`);
+          }
+          console.log(`  module and loader: ${(total / 1024).toFixed(1)} KiB after brotli (target: under 600)`);
+        ' "$web/dist"
+        ;;
+    *)
+        echo "unknown section: $section" >&2
+        exit 2
+        ;;
+    esac
+done

@@ -1,0 +1,102 @@
+// The rows benchmark, run inside the page so that it runs the same in every engine: the module's
+// keyed list and the plain-JavaScript rows take turns, in one document, on the same operations.
+// Figures are script time (the operation's own call, DOM updates included, layout not), then the
+// same with the layout it causes; swap, change and remove are per operation, from 100 in a row.
+// Prints through report(); ends with report('done').
+import { plainRows } from './plain_rows.js';
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+
+// Rows as plain_rows.js takes them; the module makes the same ones from (count, firstId).
+const items = (count, firstId) => Array.from({ length: count }, (_, i) => {
+  const id = firstId + i;
+  return { id, date: '2024-03-05T14:07', spent: String(id % 8 + 1), label: `task ${id}`, bin: `bin ${id % 7}` };
+});
+
+export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
+  const host = document.getElementById('bench');
+  Module.mount_table(dateType, host);
+  const plain = plainRows(host, dateType);
+  const layout = () => host.offsetHeight;
+  const swapA = 1;
+  const swapB = rows - 2;
+  // The small operations run `repeats` times in a row (the timers' resolution is coarse), and
+  // their figures are per operation.
+  const repeats = 100;
+  const repeat = (op) => { for (let i = 0; i < repeats; i++) op(i); };
+  const perOp = { swap: repeats, change: repeats, remove: repeats };
+  const ops = {
+    tembra: {
+      mount: (r) => Module.set_rows(rows, r * 2 * rows),
+      replace: (r) => Module.set_rows(rows, (r * 2 + 1) * rows),
+      swap: () => repeat((i) => Module.swap_rows(swapA + i % 2, swapB - i % 2)),
+      change: (r) => repeat((i) => Module.change_row((rows >> 2) + i, `changed ${r}`)),
+      remove: () => repeat(() => Module.remove_row(rows >> 1)),
+      clear: () => Module.set_rows(0, 0),
+    },
+    plain: {
+      mount: (r) => plain.setRows(items(rows, r * 2 * rows)),
+      replace: (r) => plain.setRows(items(rows, (r * 2 + 1) * rows)),
+      swap: () => repeat((i) => plain.swap(swapA + i % 2, swapB - i % 2)),
+      change: (r) => repeat((i) => plain.change((rows >> 2) + i, `changed ${r}`)),
+      remove: () => repeat(() => plain.remove(rows >> 1)),
+      clear: () => plain.setRows([]),
+    },
+  };
+  const steps = ['mount', 'replace', 'swap', 'change', 'remove'];
+  const times = {};
+  for (const name of Object.keys(ops)) {
+    times[name] = {};
+    for (const step of steps) times[name][step] = { script: [], total: [] };
+  }
+  const pause = () => new Promise((resolve) => setTimeout(resolve, 20));
+  for (let round = 0; round < rounds; round++) {
+    // Alternate which goes first, so neither always meets the other's garbage.
+    const order = round % 2 ? ['plain', 'tembra'] : ['tembra', 'plain'];
+    for (const name of order) {
+      for (const step of steps) {
+        await pause();
+        const start = performance.now();
+        ops[name][step](round);
+        const script = performance.now() - start;
+        layout();
+        times[name][step].script.push(script / (perOp[step] || 1));
+        times[name][step].total.push((performance.now() - start) / (perOp[step] || 1));
+      }
+    }
+    checkSame(host, rows - repeats);
+    for (const name of order) ops[name].clear();
+    layout();
+  }
+  report(`${rows} rows of four inputs (date input ${dateType}), ${rounds} rounds, median ms`);
+  report(`${'operation'.padEnd(10)}${'tembra'.padStart(9)}${'plain'.padStart(9)}${'ratio'.padStart(7)}` +
+         `   with layout:${'tembra'.padStart(9)}${'plain'.padStart(9)}${'ratio'.padStart(7)}`);
+  const figures = {};
+  for (const step of steps) {
+    const t = median(times.tembra[step].script);
+    const p = median(times.plain[step].script);
+    const tl = median(times.tembra[step].total);
+    const pl = median(times.plain[step].total);
+    figures[step] = { tembra: t, plain: p, tembraTotal: tl, plainTotal: pl };
+    const ms = (v) => (v < 10 ? v.toFixed(3) : v.toFixed(1)).padStart(9);
+    const ratio = (a, b) => (a / b).toFixed(2).padStart(7);
+    report(`${step.padEnd(10)}${ms(t)}${ms(p)}${ratio(t, p)}               ${ms(tl)}${ms(pl)}${ratio(tl, pl)}`);
+  }
+  return figures;
+}
+
+// Both containers must hold the same rows after the same operations, or the figures compare
+// different work.
+function checkSame(host, count) {
+  const describe = (id) => [...host.querySelectorAll(`#${id} .entries-row`)].map((row) =>
+    [...row.querySelectorAll('input')].map((input) => `${input.className}:${input.type}:${input.value}`).join(' '));
+  const a = describe('tembra-rows');
+  const b = describe('plain-rows');
+  const at = a.findIndex((row, i) => row !== b[i]);
+  if (a.length !== count || b.length !== count || at >= 0) {
+    throw new Error(`the two sets of rows differ (${a.length} and ${b.length} rows; at ${at}: ${a[at]} | ${b[at]})`);
+  }
+}

@@ -1,0 +1,342 @@
+#include "dom_queue.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+using emscripten::EM_VAL;
+
+// clang-format off
+// Applies `count` words of operations. The operand sizes per code are fixed (kSizes), so a DOM
+// call that throws (a bad attribute name, say) is reported and skips only its own operation.
+// HEAP32 and HEAPU8 are read afresh for every operation: a DOM call may fire an event whose
+// handler grows the memory.
+EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char* bytes), {
+    var dom = Module.tembraDom;
+    if (!dom) {
+        // Filled up front: a sparse array would fall back to slow lookups.
+        dom = Module.tembraDom = {nodes: [null], texts: new Array(4096).fill(""), decoder: new TextDecoder()};
+    }
+    var nodes = dom.nodes;
+    var texts = dom.texts;
+    var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 5, 3, 3, 2];
+    var templates = dom.templates || (dom.templates = []);
+    // A template is a copy of the row it was made from, with the path from its root to each node
+    // of the row in the row's creation order.
+    function makeTemplate(at, count) {
+        var root = nodes[HEAP32[at]];
+        var paths = [null];
+        for (var k = 1; k < count; k++) {
+            var path = [];
+            for (var node = nodes[HEAP32[at + k]]; node !== root; node = node.parentNode) {
+                path.unshift(Array.prototype.indexOf.call(node.parentNode.childNodes, node));
+            }
+            paths.push(path);
+        }
+        return {node: root.cloneNode(true), paths: paths};
+    }
+    function clone(template, at, count) {
+        var root = template.node.cloneNode(true);
+        nodes[HEAP32[at]] = root;
+        for (var k = 1; k < count; k++) {
+            var path = template.paths[k];
+            var node = root;
+            // Sibling steps rather than childNodes: no node list object per step.
+            for (var p = 0; p < path.length; p++) {
+                node = node.firstChild;
+                for (var step = path[p]; step > 0; step--) node = node.nextSibling;
+            }
+            nodes[HEAP32[at + k]] = node;
+        }
+    }
+    function decode(at, size) {
+        var heap = HEAPU8;
+        var start = bytes + at;
+        if (size <= 32) {
+            var result = "";
+            for (var k = 0; k < size; k++) {
+                var c = heap[start + k];
+                if (c > 127) return dom.decoder.decode(heap.subarray(start, start + size));
+                result += String.fromCharCode(c);
+            }
+            return result;
+        }
+        return dom.decoder.decode(heap.subarray(start, start + size));
+    }
+    function listen(node, name, id) {
+        node.addEventListener(name, function(event) { _tembra_webui_dispatch(id, Emval.toHandle(event)); });
+    }
+    var i = words >> 2;
+    var end = i + count;
+    while (i < end) {
+        var h = HEAP32;
+        var op = h[i];
+        var next = i + kSizes[op] + (op === 20 || op === 21 ? h[i + 2] : 0);
+        try {
+            var n = op > 7 && op < 20 ? nodes[h[i + 1]] : null;
+            switch (op) {
+            case 1: texts[h[i + 1]] = decode(h[i + 2], h[i + 3]); break;
+            case 2: nodes[h[i + 1]] = document.createElement(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])); break;
+            case 3: nodes[h[i + 1]] = document.createElementNS("http://www.w3.org/2000/svg", h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])); break;
+            case 4: nodes[h[i + 1]] = document.createTextNode(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])); break;
+            case 5: nodes[h[i + 1]] = document.createDocumentFragment(); break;
+            case 6: nodes[h[i + 1]] = Emval.toValue(h[i + 2]); break;
+            case 7: nodes[h[i + 1]] = undefined; break;
+            case 8: n.setAttribute(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 5] < 0 ? texts[h[i + 4]] : decode(h[i + 4], h[i + 5])); break;
+            case 9: n.removeAttribute(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])); break;
+            case 10: n[h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])] = h[i + 5] < 0 ? texts[h[i + 4]] : decode(h[i + 4], h[i + 5]); break;
+            case 11: n[h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])] = h[i + 4] !== 0; break;
+            case 12: n[h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])] = Emval.toValue(h[i + 4]); break;
+            case 13: n.nodeValue = h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]); break;
+            case 14: n.classList.toggle(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 4] !== 0); break;
+            case 15: n.style.setProperty(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 5] < 0 ? texts[h[i + 4]] : decode(h[i + 4], h[i + 5])); break;
+            case 16: n.appendChild(nodes[h[i + 2]]); break;
+            case 17: var before = nodes[h[i + 2]]; before.parentNode.insertBefore(n, before); break;
+            case 18: n.remove(); break;
+            case 19: listen(n, h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 4]); break;
+            case 20: clone(templates[h[i + 1]], i + 3, h[i + 2]); break;
+            case 21: templates[h[i + 1]] = makeTemplate(i + 3, h[i + 2]); break;
+            case 22: templates[h[i + 1]] = undefined; break;
+            }
+        } catch (error) {
+            console.error(error);
+        }
+        i = next;
+    }
+});
+EM_JS(EM_VAL, tembra_dom_node, (int node), {
+    var dom = Module.tembraDom;
+    return Emval.toHandle(dom ? dom.nodes[node] : undefined);
+});
+// clang-format on
+
+namespace tembra::webui::detail::dom {
+
+namespace {
+
+// Strings up to this size go through the cache; longer ones are rarely repeated.
+constexpr std::size_t kCachedSize = 32;
+constexpr std::size_t kCacheSlots = 4096;
+
+struct Batch {
+    std::vector<std::int32_t> words;
+    std::string bytes;
+    std::vector<emscripten::val> held;
+
+    void clear() {
+        words.clear();
+        bytes.clear();
+        held.clear();
+    }
+};
+
+struct Queue {
+    // Operations queued while a batch is being applied go to the other one.
+    std::array<Batch, 2> batches;
+    int current = 0;
+    int depth = 0;
+    bool applying = false;
+    void (*applied_hook)() = nullptr;
+    // What each cache slot holds on the JavaScript side once the queue is applied.
+    std::array<std::string, kCacheSlots> cached;
+    // The slot that the operation being written already refers to, if any: its other string
+    // must not take that slot from it.
+    std::int32_t taken_slot = -1;
+    // Counts the batches applied, so a recording can tell whether its operations are still here.
+    std::uint64_t generation = 0;
+    int recordings = 0;
+    // While recordings last: each slot redefined, with what it held before.
+    std::vector<std::pair<std::int32_t, std::string>> slot_log;
+
+    Batch& batch() { return batches[static_cast<std::size_t>(current)]; }
+};
+
+Queue& queue() {
+    static Queue instance;
+    return instance;
+}
+
+std::uint32_t slot_of(std::string_view content) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : content) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return hash & (kCacheSlots - 1);
+}
+
+Text inline_bytes(Batch& batch, std::string_view content) {
+    auto at = static_cast<std::int32_t>(batch.bytes.size());
+    batch.bytes.append(content);
+    return Text{at, static_cast<std::int32_t>(content.size())};
+}
+
+// Ends the operation just written: applies it at once outside any update.
+void written() {
+    queue().taken_slot = -1;
+    if (queue().depth == 0) {
+        flush();
+    }
+}
+
+struct ApplyingGuard {
+    ApplyingGuard() { queue().applying = true; }
+    ~ApplyingGuard() { queue().applying = false; }
+    ApplyingGuard(const ApplyingGuard&) = delete;
+    ApplyingGuard& operator=(const ApplyingGuard&) = delete;
+};
+
+}  // namespace
+
+Text text(std::string_view content) {
+    Queue& q = queue();
+    Batch& batch = q.batch();
+    if (content.size() > kCachedSize) {
+        return inline_bytes(batch, content);
+    }
+    auto slot = static_cast<std::int32_t>(slot_of(content));
+    std::string& cached = q.cached[static_cast<std::size_t>(slot)];
+    if (cached != content) {
+        if (slot == q.taken_slot) {
+            return inline_bytes(batch, content);
+        }
+        if (q.recordings > 0) {
+            q.slot_log.emplace_back(slot, cached);
+        }
+        cached.assign(content);
+        Text bytes = inline_bytes(batch, content);
+        batch.words.insert(batch.words.end(),
+                           {static_cast<std::int32_t>(Op::DefineText), slot, bytes.a, bytes.b});
+    }
+    q.taken_slot = slot;
+    return Text{slot, -1};
+}
+
+void emit(Op op, std::int32_t a) {
+    queue().batch().words.insert(queue().batch().words.end(), {static_cast<std::int32_t>(op), a});
+    written();
+}
+
+void emit(Op op, std::int32_t a, std::int32_t b) {
+    queue().batch().words.insert(queue().batch().words.end(),
+                                 {static_cast<std::int32_t>(op), a, b});
+    written();
+}
+
+void emit(Op op, std::int32_t a, Text b) {
+    queue().batch().words.insert(queue().batch().words.end(),
+                                 {static_cast<std::int32_t>(op), a, b.a, b.b});
+    written();
+}
+
+void emit(Op op, std::int32_t a, Text b, std::int32_t c) {
+    queue().batch().words.insert(queue().batch().words.end(),
+                                 {static_cast<std::int32_t>(op), a, b.a, b.b, c});
+    written();
+}
+
+void emit(Op op, std::int32_t a, Text b, Text c) {
+    queue().batch().words.insert(queue().batch().words.end(),
+                                 {static_cast<std::int32_t>(op), a, b.a, b.b, c.a, c.b});
+    written();
+}
+
+std::int32_t hold(const emscripten::val& value) {
+    Batch& batch = queue().batch();
+    batch.held.push_back(value);
+    return static_cast<std::int32_t>(
+        reinterpret_cast<std::intptr_t>(batch.held.back().as_handle()));
+}
+
+void flush() {
+    Queue& q = queue();
+    if (q.applying) {
+        return;
+    }
+    {
+        ApplyingGuard applying;
+        while (!q.batch().words.empty()) {
+            Batch& batch = q.batch();
+            q.current = 1 - q.current;
+            ++q.generation;
+            tembra_dom_apply(batch.words.data(), static_cast<int>(batch.words.size()),
+                             batch.bytes.data());
+            batch.clear();
+        }
+    }
+    if (q.applied_hook != nullptr) {
+        q.applied_hook();
+    }
+}
+
+void begin_update() {
+    ++queue().depth;
+}
+
+void end_update() {
+    if (--queue().depth == 0) {
+        flush();
+    }
+}
+
+void set_applied_hook(void (*hook)()) {
+    queue().applied_hook = hook;
+}
+
+std::size_t op_size(const std::int32_t* op) {
+    static constexpr std::array<std::size_t, 23> sizes = {0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5,
+                                                          5, 4, 5, 6, 3, 3, 2, 5, 3, 3, 2};
+    auto code = static_cast<Op>(op[0]);
+    std::size_t size = sizes[static_cast<std::size_t>(op[0])];
+    return code == Op::Clone || code == Op::MakeTemplate ? size + static_cast<std::size_t>(op[2])
+                                                         : size;
+}
+
+std::vector<std::int32_t>& batch_words() {
+    return queue().batch().words;
+}
+
+const std::string& batch_bytes() {
+    return queue().batch().bytes;
+}
+
+bool node_reuse_deferred() {
+    return queue().recordings > 0;
+}
+
+Recording::Recording()
+    : m_generation(queue().generation),
+      m_start(queue().batch().words.size()),
+      m_log_start(queue().slot_log.size()) {
+    ++queue().recordings;
+}
+
+Recording::~Recording() {
+    Queue& q = queue();
+    if (--q.recordings == 0) {
+        q.slot_log.clear();
+        reuse_deferred_node_ids();
+    }
+}
+
+bool Recording::intact() const {
+    return queue().generation == m_generation;
+}
+
+const std::string& Recording::slot_at_start(std::int32_t slot) const {
+    const Queue& q = queue();
+    for (std::size_t i = m_log_start; i < q.slot_log.size(); ++i) {
+        if (q.slot_log[i].first == slot) {
+            return q.slot_log[i].second;
+        }
+    }
+    return q.cached[static_cast<std::size_t>(slot)];
+}
+
+emscripten::val node_value(std::int32_t node) {
+    flush();
+    return emscripten::val::take_ownership(tembra_dom_node(node));
+}
+
+}  // namespace tembra::webui::detail::dom
