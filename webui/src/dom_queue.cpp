@@ -21,7 +21,7 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
     }
     var nodes = dom.nodes;
     var texts = dom.texts;
-    var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 5, 3, 3, 2];
+    var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 6, 3, 3, 2, 2];
     var templates = dom.templates || (dom.templates = []);
     // A template is a copy of the row it was made from, with the path from its root to each node
     // of the row in the row's creation order.
@@ -65,8 +65,19 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
         }
         return dom.decoder.decode(heap.subarray(start, start + size));
     }
-    function listen(node, name, id) {
-        node.addEventListener(name, function(event) { _tembra_webui_dispatch(id, Emval.toHandle(event)); });
+    // Listeners by handler id, so that a released handler's listener can be taken off its node.
+    var listeners = dom.listeners || (dom.listeners = new Map());
+    function listen(node, name, id, capture) {
+        var listener = function(event) { _tembra_webui_dispatch(id, Emval.toHandle(event)); };
+        node.addEventListener(name, listener, capture);
+        listeners.set(id, {node: node, name: name, listener: listener, capture: capture});
+    }
+    function unlisten(id) {
+        var entry = listeners.get(id);
+        if (entry) {
+            listeners.delete(id);
+            entry.node.removeEventListener(entry.name, entry.listener, entry.capture);
+        }
     }
     var i = words >> 2;
     var end = i + count;
@@ -95,10 +106,11 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
             case 16: n.appendChild(nodes[h[i + 2]]); break;
             case 17: var before = nodes[h[i + 2]]; before.parentNode.insertBefore(n, before); break;
             case 18: n.remove(); break;
-            case 19: listen(n, h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 4]); break;
+            case 19: listen(n, h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 4], h[i + 5] !== 0); break;
             case 20: clone(templates[h[i + 1]], i + 3, h[i + 2]); break;
             case 21: templates[h[i + 1]] = makeTemplate(i + 3, h[i + 2]); break;
             case 22: templates[h[i + 1]] = undefined; break;
+            case 23: unlisten(h[i + 1]); break;
             }
         } catch (error) {
             console.error(error);
@@ -138,7 +150,6 @@ struct Queue {
     int current = 0;
     int depth = 0;
     bool applying = false;
-    void (*applied_hook)() = nullptr;
     // What each cache slot holds on the JavaScript side once the queue is applied.
     std::array<std::string, kCacheSlots> cached;
     // The slot that the operation being written already refers to, if any: its other string
@@ -236,6 +247,12 @@ void emit(Op op, std::int32_t a, Text b, std::int32_t c) {
     written();
 }
 
+void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d) {
+    queue().batch().words.insert(queue().batch().words.end(),
+                                 {static_cast<std::int32_t>(op), a, b.a, b.b, c, d});
+    written();
+}
+
 void emit(Op op, std::int32_t a, Text b, Text c) {
     queue().batch().words.insert(queue().batch().words.end(),
                                  {static_cast<std::int32_t>(op), a, b.a, b.b, c.a, c.b});
@@ -265,9 +282,6 @@ void flush() {
             batch.clear();
         }
     }
-    if (q.applied_hook != nullptr) {
-        q.applied_hook();
-    }
 }
 
 void begin_update() {
@@ -280,13 +294,9 @@ void end_update() {
     }
 }
 
-void set_applied_hook(void (*hook)()) {
-    queue().applied_hook = hook;
-}
-
 std::size_t op_size(const std::int32_t* op) {
-    static constexpr std::array<std::size_t, 23> sizes = {0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5,
-                                                          5, 4, 5, 6, 3, 3, 2, 5, 3, 3, 2};
+    static constexpr std::array<std::size_t, 24> sizes = {0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5,
+                                                          5, 4, 5, 6, 3, 3, 2, 6, 3, 3, 2, 2};
     auto code = static_cast<Op>(op[0]);
     std::size_t size = sizes[static_cast<std::size_t>(op[0])];
     return code == Op::Clone || code == Op::MakeTemplate ? size + static_cast<std::size_t>(op[2])

@@ -37,10 +37,11 @@ enum class Op : std::int32_t {
     Append,            // parent, node
     InsertBefore,      // node, before (into before's parent)
     Remove,            // node
-    Listen,            // node, event name, handler id
+    Listen,            // node, event name, handler id, capture (0 or 1)
     Clone,             // template, count, the nodes of the copy in the template's order
     MakeTemplate,      // template, count, the nodes of the model in creation order (root first)
     ReleaseTemplate,   // template
+    Unlisten,          // handler id: takes its listener off the node
 };
 
 // The size in words of the operation that starts at `op`.
@@ -60,6 +61,7 @@ void emit(Op op, std::int32_t a);
 void emit(Op op, std::int32_t a, std::int32_t b);
 void emit(Op op, std::int32_t a, Text b);
 void emit(Op op, std::int32_t a, Text b, std::int32_t c);
+void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d);
 void emit(Op op, std::int32_t a, Text b, Text c);
 
 // Keeps a script value alive until the batch that uses it is applied; gives its handle.
@@ -71,10 +73,6 @@ void flush();
 // The reactive core's updates: operations queued inside are applied when the outermost ends.
 void begin_update();
 void end_update();
-
-// Called after each application of the queue, once no queued operation refers to what was
-// released before it.
-void set_applied_hook(void (*hook)());
 
 // The node table entry's script value; flushes first so that the node exists as built so far.
 emscripten::val node_value(std::int32_t node);

@@ -2,7 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include <vector>
+#include <unordered_map>
 
 #include "dom_queue.hpp"
 #include "tembra/webui/fatal.hpp"
@@ -22,45 +22,32 @@ namespace {
 
 using Handler = std::function<void(const val&)>;
 
-// Handlers by id. A released id is reused only once the queue has been applied since: until then
-// a queued removal may still fire an event (a blur, say) at the listener that holds it.
+// Handlers by id. An id is never reused: a page script may keep an element after its listener was
+// released, and an event it fires then must find no handler rather than someone else's. (2^31
+// registrations outlast any session.)
 struct CallbackTable {
-    std::vector<Handler> handlers;
-    std::vector<int> free_ids;
-    std::vector<int> released_ids;
+    std::unordered_map<int, Handler> handlers;
+    int next_id = 1;
 };
-
-void reuse_released_ids();
 
 CallbackTable& table() {
     static CallbackTable instance;
-    static const bool hooked = (dom::set_applied_hook(reuse_released_ids), true);
-    (void)hooked;
     return instance;
 }
 
-void reuse_released_ids() {
-    CallbackTable& t = table();
-    t.free_ids.insert(t.free_ids.end(), t.released_ids.begin(), t.released_ids.end());
-    t.released_ids.clear();
-}
-
+// Adds handler, to run guarded, batched, under the current owner; the caller releases it.
 int add_handler(Handler handler) {
+    Owner owner = Owner::current();
     CallbackTable& t = table();
-    if (!t.free_ids.empty()) {
-        int id = t.free_ids.back();
-        t.free_ids.pop_back();
-        t.handlers[static_cast<std::size_t>(id)] = std::move(handler);
-        return id;
-    }
-    t.handlers.push_back(std::move(handler));
-    return static_cast<int>(t.handlers.size() - 1);
+    int id = t.next_id++;
+    t.handlers.emplace(id, [owner, handler = std::move(handler)](const val& argument) {
+        run_guarded([&] { owner.run([&] { batch([&] { handler(argument); }); }); });
+    });
+    return id;
 }
 
 void release_handler(int id) {
-    CallbackTable& t = table();
-    t.handlers[static_cast<std::size_t>(id)] = nullptr;
-    t.released_ids.push_back(id);
+    table().handlers.erase(id);
 }
 
 Node create(dom::Op op, std::string_view content) {
@@ -155,33 +142,25 @@ void remove_node(const Node& node) {
     dom::emit(dom::Op::Remove, node.id());
 }
 
-// Registers handler to run guarded, batched, under the current owner, until that owner goes.
-int register_handler(Handler handler) {
-    Owner owner = Owner::current();
-    int id = add_handler([owner, handler = std::move(handler)](const val& argument) {
-        run_guarded([&] { owner.run([&] { batch([&] { handler(argument); }); }); });
-    });
-    on_cleanup([id] { release_handler(id); });
-    return id;
-}
-
 val make_function(Handler handler) {
-    return val::take_ownership(tembra_make_function(register_handler(std::move(handler))));
+    int id = add_handler(std::move(handler));
+    on_cleanup([id] { release_handler(id); });
+    return val::take_ownership(tembra_make_function(id));
 }
 
-void add_element_listener(const Node& element, std::string_view event, Handler handler) {
-    int id = register_handler(std::move(handler));
+void add_element_listener(const Node& element, std::string_view event, Handler handler,
+                          bool capture) {
+    int id = add_handler(std::move(handler));
     dom::Text name = dom::text(event);
-    dom::emit(dom::Op::Listen, element.id(), name, id);
+    dom::emit(dom::Op::Listen, element.id(), name, id, capture ? 1 : 0);
+    on_cleanup([id] {
+        release_handler(id);
+        dom::emit(dom::Op::Unlisten, id);
+    });
 }
 
 void listen(const val& target, std::string_view event, Handler handler, bool capture) {
-    val function = make_function(std::move(handler));
-    val name(std::string{event});
-    target.call<void>("addEventListener", name, function, capture);
-    on_cleanup([target, name, function, capture] {
-        target.call<void>("removeEventListener", name, function, capture);
-    });
+    add_element_listener(adopt(target), event, std::move(handler), capture);
 }
 
 }  // namespace tembra::webui::detail::js
@@ -190,11 +169,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tembra_webui_dispatch(int id, EM_VAL argume
     using namespace tembra::webui::detail::js;
     val argument = val::take_ownership(argument_handle);
     CallbackTable& t = table();
-    if (id < 0 || static_cast<std::size_t>(id) >= t.handlers.size() ||
-        !t.handlers[static_cast<std::size_t>(id)]) {
+    auto found = t.handlers.find(id);
+    if (found == t.handlers.end()) {
         return;
     }
-    // A copy: the handler may release its own slot while it runs.
-    Handler handler = t.handlers[static_cast<std::size_t>(id)];
+    // A copy: the handler may release itself while it runs.
+    Handler handler = found->second;
     handler(argument);
 }

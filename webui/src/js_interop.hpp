@@ -42,12 +42,10 @@ void remove_node(const Node& node);
 // owner is disposed (or, with no owner, for the life of the page).
 val make_function(std::function<void(const val&)> handler);
 
-// Adds a listener to an element built by this layer; it stays on the element (which goes away with
-// its view), the handler is released with the current owner.
+// Adds a listener to an element built by this layer, or to any script value (listen); when the
+// current owner goes, the handler is released and the listener taken off its target.
 void add_element_listener(const Node& element, std::string_view event,
-                          std::function<void(const val&)> handler);
-
-// Adds a listener calling handler (as make_function) and removes it when the current owner goes.
+                          std::function<void(const val&)> handler, bool capture = false);
 void listen(const val& target, std::string_view event, std::function<void(const val&)> handler,
             bool capture = false);
 

@@ -115,6 +115,7 @@ Parsed parse(const Recording& recording) {
                 break;
             case Op::SetText:
             case Op::Listen:
+            case Op::Unlisten:
             case Op::Release:
                 break;
             default:

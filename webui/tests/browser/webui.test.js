@@ -80,6 +80,34 @@ test("keyed list rows come out the same whether built from a template or one by 
   assert.deepEqual((await state()).log.slice(-2), ["input z", "input e"]);
 });
 
+// A page script may keep an element after the layer has dropped it; the element's old listener
+// must be gone, and no event it fires may reach a handler, least of all one a later row took.
+test("a removed row's element reaches no handler", async () => {
+  const log = await page.evaluate(async () => {
+    Module.set_rich([{ key: "gone", label: "gone", on: false }]);
+    window.kept = document.querySelector('#rich [data-key="gone"] input');
+    Module.set_rich([]);
+    // Let the removal settle before new rows take handlers.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    Module.set_rich(["n1", "n2", "n3"].map((key) => ({ key, label: key, on: false })));
+    const before = Module.state().log.length;
+    window.kept.dispatchEvent(new Event("input"));
+    document.querySelector('#rich [data-key="n2"] input').dispatchEvent(new Event("input"));
+    return Module.state().log.slice(before);
+  });
+  assert.deepEqual(log, ["input n2"]);
+
+  const devtools = await page.context().newCDPSession(page);
+  const listenersOf = async (expression) => {
+    const { result } = await devtools.send("Runtime.evaluate", { expression });
+    const { listeners } = await devtools.send("DOMDebugger.getEventListeners", { objectId: result.objectId });
+    return listeners.map((listener) => listener.type);
+  };
+  assert.deepEqual(await listenersOf("window.kept"), []);
+  assert.deepEqual(await listenersOf('document.querySelector(\'#rich [data-key="n2"] input\')'), ["input"]);
+  await devtools.detach();
+});
+
 // Thousands of different names and values, so that some name and value of one operation share a
 // slot of the page-side string cache.
 test("every attribute reaches its element, whatever the strings", async () => {
