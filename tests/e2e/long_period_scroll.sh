@@ -18,27 +18,25 @@ period=$folder/long.csv
 } >"$period"
 stored=$(cat "$period")
 
-"$app" >"$root/stdout.log" 2>"$root/stderr.log" &
-pid=$!
-wait_for 300 find_window || fail "no window appeared"
-wait_for 300 titled || fail "the page did not set its title: $(xdotool getwindowname "$window")"
+start_app
+open_main
 wait_for 600 pixel_is 400 125 '#FFFFFF' || fail "the period's rows were not shown"
-sleep 1
 
-# The table's scrollbar overlays its right edge (x 648, from y 35 down to 587) and shows while the
-# pointer is near it; its thumb starts at the top. Drag it once past the bottom and let go there,
-# as a user does: the rows drawn once the view has moved must not move the end any further.
-xdotool mousemove --window "$window" 648 300
-sleep 0.5
-xdotool mousemove --window "$window" 648 42 mousedown 1
-sleep 0.3
-xdotool mousemove --window "$window" 648 620 mouseup 1
+# The table's scrollbar overlays its right edge (x 648, from y 35 down to 587); its thumb starts at
+# the top, a thin line that widens while the pointer is near it. Drag it once past the bottom and
+# let go there, as a user does.
+xdotool mousemove --window "$main" 648 300
+thumb_wide() { local colour; colour=$(pixel_at 652 50) && [ -n "$colour" ] && [ "$colour" != '#F6F6F6' ]; }
+wait_for 100 thumb_wide || fail "the scrollbar did not show"
+snapshot 630 460 10 75 "$root/top.png"
+xdotool mousemove --window "$main" 648 42 mousedown 1 mousemove --window "$main" 648 620 mouseup 1
+view_moved() { snapshot 630 460 10 75 "$root/now.png" && differ "$root/top.png" "$root/now.png"; }
+wait_for 100 view_moved || fail "dragging the scrollbar did not move the rows"
+# The rows drawn once the view has moved must not move the end any further: give them the time.
 sleep 1
 
 # The row above the draft row (whose top is at y 548): its spent input.
-click 225 529
-keys ctrl+a
-type_text 4321
+enter_text "$main" 225 529 4321
 keys Control_L+s
 
 expected=$(sed '$ s/^t1999,[0-9]*,/t1999,4321,/' <<<"$stored")

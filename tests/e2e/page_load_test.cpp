@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kProbe = R"js(
 window.addEventListener('tembra-started', () => {
   setTimeout(async () => {
-    await window.tembraHost.invoke('probe_started', {});
+    await window.tembraHost.invoke('probe_started');
     await window.tembraHost.window.close();
   }, 1000);
 });

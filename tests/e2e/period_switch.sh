@@ -15,28 +15,24 @@ printf 'label,spent,bin,date\nOther,5,Z,2024-07-02T10:30:00Z\n' >"$folder/B.csv"
 touch -d '2024-07-01 12:00' "$folder/A.csv"
 stored_b=$(cat "$folder/B.csv")
 
-"$app" >"$root/stdout.log" 2>"$root/stderr.log" &
-pid=$!
-wait_for 300 find_window || fail "no window appeared"
-wait_for 300 titled || fail "the page did not set its title: $(xdotool getwindowname "$window")"
-# B's row: its task input (white) is painted where the background shows before.
+start_app
+open_main
+# B's row: its task input (white) is painted where the background shows before, and holds B's task.
 wait_for 300 pixel_is 400 90 '#FFFFFF' || fail "the active period's row was not shown"
-sleep 0.5
-snapshot 330 24 20 78 "$root/row-b.png"
+row_holds() { click_at "$main" 400 90 && field_holds "$1"; }
+wait_for 100 row_holds Other || fail "the row does not show the entry of period B: $(clipboard)"
 
 # The select's drop-down lists the periods in the folder's order, the active one highlighted:
 # choose the other one.
-click 145 16
-sleep 0.5
-[ "$(pixel_at 150 63 root)" = '#FFFFFF' ] && other_y=63 || other_y=40
+click_at "$main" 145 16
+highlighted() { [ "$(pixel_at 112 "$1" root)" = '#3584E4' ]; }
+listed() { highlighted 40 || highlighted 63; }
+wait_for 100 listed || fail "the select listed no active period"
+highlighted 40 && other_y=63 || other_y=40
 xdotool mousemove 150 "$other_y" click 1
-sleep 0.5
 
-row_changed() { snapshot 330 24 20 78 "$root/row-now.png" && differ "$root/row-b.png" "$root/row-now.png"; }
-wait_for 50 row_changed || fail "the row still shows the entry of period B"
-click 225 90
-keys ctrl+a
-type_text 7
+wait_for 100 row_holds Review || fail "the row does not show the entry of period A: $(clipboard)"
+enter_text "$main" 225 90 7
 keys Control_L+s
 
 expected_a=$(printf 'label,spent,bin,date\nReview,7,Dev,2024-07-01T09:00:00Z')

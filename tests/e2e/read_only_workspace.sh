@@ -16,34 +16,17 @@ original=$(printf 'label,spent,bin,date\nReview,2,Dev,2024-07-01T09:00:00Z\nPost
 printf '%s\n' "$original" >"$period"
 
 # unshare and sh exec into the application, so $pid is the application itself.
-unshare -m sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"' \
-    sh "$workspace" "$app" >"$root/stdout.log" 2>"$root/stderr.log" &
-pid=$!
-
-window=""
-find_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1); [ -n "$window" ]; }
-wait_for 300 find_window || fail "no window appeared: $(cat "$root/stderr.log")"
-titled() { xdotool getwindowname "$window" 2>/dev/null | grep -q '^Tembra - '; }
-wait_for 300 titled || fail "the page did not set its title: $(xdotool getwindowname "$window")"
-pixel_is() {
-    [ "$(import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1)" = "$3" ]
-}
+start_app unshare -m sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"' \
+    sh "$workspace" "$app"
+open_main
 wait_for 300 pixel_is 400 125 '#FFFFFF' || fail "the period's rows were not shown"
-sleep 0.5
-
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
-keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
-unsaved() { xdotool getwindowname "$window" | grep -q ' (needs saving)$'; }
-saved() { ! unsaved; }
 
 # The first row's hours.
-click 225 90
-keys ctrl+a
-xdotool type --delay 80 5
-wait_for 50 unsaved || fail "the edit did not mark the period unsaved: $(xdotool getwindowname "$window")"
+enter_text "$main" 225 90 5
+wait_for 50 unsaved || fail "the edit did not mark the period unsaved: $(title)"
 
 keys Control_L+s
-# The rejected save gives nothing to wait for: allow the reply ample time to arrive.
+# The rejected save shows nothing to wait for: allow its reply ample time to clear the mark wrongly.
 sleep 3
 unsaved || fail "the title lost its unsaved suffix although nothing was written"
 [ "$(cat "$period")" = "$original" ] || fail "the read-only period file changed: $(cat "$period")"

@@ -14,30 +14,23 @@ mkdir -p "$HOME/.kelvora/tembra" "$artifacts"
 period=$HOME/.kelvora/tembra/2024-07.csv
 printf 'label,spent,bin,date\nReview,2,Dev,2024-07-01T09:00:00Z\nPost,1,Blog,2024-07-02T10:30:00Z\n' >"$period"
 
-
 started=$(date -u +%s)
-"$root/bin/tembra" >"$root/stdout.log" 2>"$root/stderr.log" &
-pid=$!
-
-wait_for 300 find_window || fail "no window appeared"
-wait_for 300 titled || fail "the page did not set its title: $(xdotool getwindowname "$window")"
+start_app
+open_main
 # The rows come with the period read that follows the period load: wait until the second row's
 # task input (white) is painted where the background shows before.
 wait_for 300 pixel_is 400 125 '#FFFFFF' || fail "the period's rows were not shown"
-sleep 0.5
 
-# The draft row's spent input, then the first entry row's spent input.
-click 225 165
-keys ctrl+a
-type_text 4
+# The draft row's spent input, its task and bin by Tab; Return adds the entry, which moves the
+# draft row (and its white task input) down by a row. Then the first entry row's spent input.
+enter_text "$main" 225 165 4
 keys Tab
 type_text Plan
 keys Tab
 type_text Ops
 keys Return
-click 225 90
-keys ctrl+a
-type_text 5
+wait_for 100 pixel_is 400 200 '#FFFFFF' || fail "Return did not add the draft's entry"
+enter_text "$main" 225 90 5
 keys Control_L+s
 
 saved_as_expected() {
@@ -55,15 +48,14 @@ saved_as_expected() {
     [ "$(wc -l <"$period")" = 4 ] && [ "$(tail -c 1 "$period" | od -An -c | tr -d ' ')" = '\n' ]
 }
 wait_for 100 saved_as_expected || fail "unexpected period file after saving: $(od -c "$period" | head -20)"
-titled_clean() { xdotool getwindowname "$window" | grep -qv 'needs saving'; }
-wait_for 50 titled_clean || fail "the title still says unsaved: $(xdotool getwindowname "$window")"
+wait_for 50 saved || fail "the title still says unsaved: $(title)"
 
 # From the draft row's bin input, Tab reaches the add button and then "Export to clipboard".
 click 520 200
 keys Tab Tab Return
 expected_clipboard=$(printf '```\r\nPost    1   Blog\r\nReview  5   Dev\r\nPlan    4   Ops\r\n============================\r\n        1   Blog\r\n        5   Dev\r\n        4   Ops\r\n============================\r\nTOTAL   10\r\n```')
-clipboard_as_expected() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected_clipboard" ]; }
-wait_for 100 clipboard_as_expected || fail "unexpected clipboard: $(xclip -o -selection clipboard 2>&1 | od -c | head -20)"
+clipboard_as_expected() { [ "$(clipboard)" = "$expected_clipboard" ]; }
+wait_for 100 clipboard_as_expected || fail "unexpected clipboard: $(clipboard | od -c | head -20)"
 
-import -window "$window" "$artifacts/main-window.png" || fail "no screenshot"
+import -window "$main" "$artifacts/main-window.png" || fail "no screenshot"
 echo "PASS"

@@ -8,24 +8,20 @@ source "$(dirname "$0")/lib.sh"
 prepare_root "$1"
 failure_screenshot=${TMPDIR:-/tmp}/tembra-e2e-failure.png
 
-"$app" --ignored-argument "with space" >"$root/stdout.log" 2>"$root/stderr.log" &
-pid=$!
-
-window=""
-find_window() { window=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | tail -1); [ -n "$window" ]; }
-wait_for 300 find_window || fail "no window appeared"
-geometry=$(xwininfo -id "$window")
+start_app "$app" --ignored-argument "with space"
+open_main
+geometry=$(xwininfo -id "$main")
 width=$(awk '/Width:/ {print $2}' <<<"$geometry")
 height=$(awk '/Height:/ {print $2}' <<<"$geometry")
 [ "$width" = 900 ] && [ "$height" = 600 ] || fail "window is ${width}x${height}, expected 900x600"
 # Without a native frame the window asks the window manager for no decorations.
-xprop -id "$window" _MOTIF_WM_HINTS | grep -q '0x2, 0x0, 0x0' || fail "the window has a native frame: $(xprop -id "$window" _MOTIF_WM_HINTS)"
+xprop -id "$main" _MOTIF_WM_HINTS | grep -q '0x2, 0x0, 0x0' || fail "the window has a native frame: $(xprop -id "$main" _MOTIF_WM_HINTS)"
 
 wait_for 300 test -d "$HOME/.kelvora/tembra" || fail "the page's start-up commands were not served"
 
 # The close button sits at the right end of the page's title bar (48 x 32 pixels).
 close_page() {
-    xdotool mousemove --window "$window" 876 16 click 1 2>/dev/null
+    xdotool mousemove --window "$main" 876 16 click 1 2>/dev/null
     ! alive
 }
 wait_for 100 close_page || fail "closing through the page did not end the process"

@@ -14,39 +14,30 @@ wm=$!
 trap 'kill "${pid:-}" "$wm" 2>/dev/null; rm -rf "$root"' EXIT
 wait_for 100 grep -q ready "$root/wm.log" || fail "the stand-in window manager did not start"
 
-"$app" >"$root/stdout.log" 2>"$root/stderr.log" &
-pid=$!
+start_app
+open_main
+move_window "$main" 100 100
 
-main=""
-find_main() { main=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1); [ -n "$main" ]; }
-wait_for 600 find_main || fail "no main window appeared; stderr: $(tail -5 "$root/stderr.log")"
-titled() { xdotool getwindowname "$main" 2>/dev/null | grep -q '^Tembra - '; }
-wait_for 600 titled || fail "the page did not start"
-
-position() { xdotool getwindowgeometry "$main" | awk '/Position:/ {print $2}' | cut -d' ' -f1; }
-placed_at() { [ "$(position)" = "$1" ]; }
-xdotool windowmove "$main" 100 100
-wait_for 50 placed_at 100,100 || fail "the window could not be placed: $(position)"
-sleep 0.5
-
-# An empty stretch of the title bar, between the title band and the window buttons.
+# An empty stretch of the title bar, between the title band and the window buttons. The pauses
+# within the gestures below give each its shape: how long a press is held, how far the pointer goes.
 bar_x=700 bar_y=16
 
 # A click: the button is released at once, before the page's move request reaches the shell.
 xdotool mousemove --window "$main" "$bar_x" "$bar_y" sleep 0.3 click 1
+# A move would follow the click, and the pointer motion after it: give them the time.
 sleep 1
 xdotool mousemove_relative -- -300 200 sleep 0.3 mousemove_relative 40 40 sleep 1
-placed_at 100,100 || fail "a click on the title bar moved the window to $(position)"
+placed_at "$main" 100,100 || fail "a click on the title bar moved the window to $(position_of "$main")"
 
-# A press held while the pointer moves.
+# A press held while the pointer moves: the page asks for the move only once the press has reached
+# it, which shows nowhere until the window moves.
 xdotool mousemove --window "$main" "$bar_x" "$bar_y" sleep 0.3 mousedown 1 sleep 0.8
 for _ in 1 2 3 4; do
     xdotool mousemove_relative 15 10 sleep 0.2
 done
 sleep 0.5
 xdotool mouseup 1
-wait_for 30 placed_at 160,140 || fail "dragging the title bar by 60,40 left the window at $(position)"
-sleep 0.5
+wait_for 100 placed_at "$main" 160,140 || fail "dragging the title bar by 60,40 left the window at $(position_of "$main")"
 
 # A quick double click: both presses reach the page.
 xdotool mousemove --window "$main" "$bar_x" "$bar_y" sleep 0.3 click --repeat 2 --delay 80 1

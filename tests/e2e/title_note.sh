@@ -16,29 +16,22 @@ mkdir -p "$workspace" "$root/bin/preferences"
 printf 'global:\n  workspace_location: %s\n' "$workspace" >"$root/bin/preferences/global_preferences"
 printf 'label,spent,bin,date\nReview,2,Dev,2024-07-01T09:00:00Z\n' >"$workspace/P.csv"
 
-"$app" >"$root/stdout.log" 2>"$root/stderr.log" &
-pid=$!
-wait_for 300 find_window || fail "no window appeared"
-wait_for 300 titled || fail "the page did not set its title: $(xdotool getwindowname "$window")"
+start_app
+open_main
 wait_for 300 pixel_is 400 90 '#FFFFFF' || fail "the period's row was not shown"
-sleep 0.5
 # The band runs from 30% to 70% of the 900-pixel bar; its last 100 pixels.
 band_end() { snapshot 100 32 530 0 "$1"; }
 band_end "$root/clean.png"
+band_shows_note() { band_end "$root/unsaved.png" && differ "$root/clean.png" "$root/unsaved.png"; }
+band_clean_again() { band_end "$root/saved.png" && ! differ "$root/clean.png" "$root/saved.png"; }
 
 click 400 90
 type_text x
-unsaved() { xdotool getwindowname "$window" | grep -q ' (needs saving)$'; }
-wait_for 50 unsaved || fail "no unsaved mark in the native title: $(xdotool getwindowname "$window")"
-sleep 0.5
-band_end "$root/unsaved.png"
-import -window "$window" "$artifacts/title-unsaved.png"
-differ "$root/clean.png" "$root/unsaved.png" || fail "the end of the title does not show the unsaved mark"
+wait_for 50 unsaved || fail "no unsaved mark in the native title: $(title)"
+wait_for 50 band_shows_note || fail "the end of the title does not show the unsaved mark"
+import -window "$main" "$artifacts/title-unsaved.png"
 
 keys Control_L+s
-saved() { ! xdotool getwindowname "$window" | grep -q 'needs saving'; }
-wait_for 100 saved || fail "the title still says unsaved: $(xdotool getwindowname "$window")"
-sleep 0.5
-band_end "$root/saved.png"
-differ "$root/clean.png" "$root/saved.png" && fail "the end of the saved title differs from the clean one"
+wait_for 100 saved || fail "the title still says unsaved: $(title)"
+wait_for 50 band_clean_again || fail "the end of the saved title differs from the clean one"
 echo "PASS"
