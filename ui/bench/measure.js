@@ -20,7 +20,7 @@
   }
 
   if (label === 'bench-keeper') {
-    host.invoke('bench_next', {});
+    host.invoke('bench_next', '{}');
     return;
   }
 
@@ -30,7 +30,8 @@
     host.invoke = (command, args) => {
       const reply = invoke(command, args);
       if (command === 'read_hours') {
-        reply.then((entries) => {
+        reply.then((text) => {
+          const entries = JSON.parse(text);
           if (Array.isArray(entries) && entries.length > 0) measureRows(entries.length);
         });
       }
@@ -70,7 +71,7 @@
       painted(() => rowCount() === count && summaryLines() > 1).then(async (shown) => {
         const ms = performance.now() - start;
         const keystrokes = location.pathname === '/index.html' ? await typeHours(count) : [];
-        await invoke('bench_rows', { ms, script, scripted: shown - start, keystrokes, page: location.pathname, skeleton });
+        await invoke('bench_rows', JSON.stringify({ ms, script, scripted: shown - start, keystrokes, page: location.pathname, skeleton }));
         await host.window.close();
       });
     }
@@ -80,16 +81,16 @@
   if (benchMode === 'windows' && label === 'main') {
     window.addEventListener('tembra-started', async () => {
       await sleep(1000);
-      const rounds = await host.invoke('bench_rounds', {});
+      const rounds = JSON.parse(await host.invoke('bench_rounds', '{}'));
       for (let round = 0; round < rounds; round++) {
         for (const command of ['show_preferences', 'show_about']) {
-          await host.invoke(command, {});
-          while (!(await host.invoke('bench_painted_yet', {}))) await sleep(50);
+          await host.invoke(command, '{}');
+          while (!JSON.parse(await host.invoke('bench_painted_yet', '{}'))) await sleep(50);
           // Let the window close and its web process go before the next one.
           await sleep(800);
         }
       }
-      await host.invoke('bench_done', {});
+      await host.invoke('bench_done', '{}');
     });
     return;
   }
@@ -128,7 +129,7 @@
         log,
         frames,
       };
-      await host.invoke('bench_painted', { phases });
+      await host.invoke('bench_painted', JSON.stringify({ phases }));
       await host.window.close();
     });
   }

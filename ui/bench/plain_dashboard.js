@@ -3,7 +3,7 @@
 // page module builds, from the same read_hours reply. The host serves it in a page whose body is
 // the module's own page as it stood just before that reply.
 (async () => {
-  const entries = await window.tembraHost.invoke('read_hours', { period: { name: 'big' } });
+  const entries = JSON.parse(await window.tembraHost.invoke('read_hours', JSON.stringify({ period: { name: 'big' } })));
   const rowsHost = document.querySelector('.title-row').nextElementSibling;
   const summary = document.querySelector('.dashboard-summary');
   const rule = summary.querySelector('hr');
