@@ -40,11 +40,11 @@ View HoursEntry(webui::Signal<EntryCells> entries, EntryCell entry) {
     for (const EntryField& field : ENTRY_FIELDS) {
         Element input = field_input(field);
         input.attr("value", field.show(initial)).on("input", edit(field.apply));
-        if (is_spent(field)) {
-            // Text that reads as another number (70000, 2.5, -3) stays while it is typed; once
-            // the field is left it shows the hours that are stored.
-            input.on("blur", [entry](val const& event) {
-                event["target"].set("value", std::to_string(entry.get_untracked().spent));
+        if (field.may_differ_from_stored) {
+            // What was typed stays while it is typed; once the field is left it shows what is
+            // stored.
+            input.on("blur", [entry, show = field.show](val const& event) {
+                event["target"].set("value", show(entry.get_untracked()));
             });
         }
         row.child(View(input));

@@ -10,14 +10,15 @@ const std::array<EntryField, 4> ENTRY_FIELDS{{
      [](const core::TaskEntry& entry) { return core::format_date_input(entry.date); },
      [](core::TaskEntry& entry, const std::string& text) {
          entry.date = read_date_input(text, entry.date);
-     }},
+     },
+     true},
     {"spent", "number", "Hours spent",
      [](const core::TaskEntry& entry) { return std::to_string(entry.spent); },
-     [](core::TaskEntry& entry, const std::string& text) { entry.spent = read_spent(text); }},
+     [](core::TaskEntry& entry, const std::string& text) { entry.spent = read_spent(text); }, true},
     {"task", "text", "Task name", [](const core::TaskEntry& entry) { return entry.label; },
-     [](core::TaskEntry& entry, const std::string& text) { entry.label = text; }},
+     [](core::TaskEntry& entry, const std::string& text) { entry.label = text; }, false},
     {"bin", "text", "Bin", [](const core::TaskEntry& entry) { return entry.bin; },
-     [](core::TaskEntry& entry, const std::string& text) { entry.bin = text; }},
+     [](core::TaskEntry& entry, const std::string& text) { entry.bin = text; }, false},
 }};
 
 webui::Element field_input(const EntryField& field) {

@@ -18,6 +18,9 @@ struct EntryField {
     std::string_view placeholder;  // the draft row's hint; the entry rows show none
     std::string (*show)(const core::TaskEntry& entry);
     void (*apply)(core::TaskEntry& entry, const std::string& text);
+    // Whether a typed text can leave the entry other than it reads (hours that do not read as a
+    // number, an emptied date), so that the row shows the stored value again once it is left.
+    bool may_differ_from_stored;
 };
 
 extern const std::array<EntryField, 4> ENTRY_FIELDS;

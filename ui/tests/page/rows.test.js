@@ -111,7 +111,7 @@ test('after a period switch or a reload the rows show and edit the entries read'
   await app.close();
 });
 
-test("a row's hours field shows what is stored once it loses the focus", async () => {
+test("a row's hours and date fields show what is stored once they lose the focus", async () => {
   const cases = [
     ['70000', 0],
     ['2.5', 0],
@@ -136,6 +136,14 @@ test("a row's hours field shows what is stored once it loses the focus", async (
   assert.deepEqual(shown, cases.map(([, stored]) => String(stored)));
   const stored = (await savedArgs(app)).entries.map((e) => e.spent);
   assert.deepEqual(stored, cases.map(([, value]) => value));
+
+  // An emptied date keeps the stored one, and so shows it once the field is left.
+  const date = rows(page).first().locator('input.date');
+  await date.focus();
+  await typeInto(date, '');
+  await date.evaluate((input) => input.blur());
+  assert.equal(await date.inputValue(), '2024-03-05T14:07');
+  assert.equal((await savedArgs(app)).entries[0].date, '2024-03-05T14:07:00Z');
   await app.close();
 });
 
