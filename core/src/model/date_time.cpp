@@ -121,6 +121,16 @@ Result<void, DateTimeError> check_range(unsigned value, unsigned low, unsigned h
     return success;
 }
 
+// "HH:MM" (hours 0 to 23, minutes 0 to 59), as times of day and offsets give them, in seconds.
+Result<std::int64_t, DateTimeError> scan_hours_minutes(Scanner& scanner) {
+    auto hours = TEMBRA_TRY(scanner.digits(2));
+    TEMBRA_TRY(check_range(hours, 0, 23));
+    TEMBRA_TRY(scanner.expect(':'));
+    auto minutes = TEMBRA_TRY(scanner.digits(2));
+    TEMBRA_TRY(check_range(minutes, 0, 59));
+    return std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60;
+}
+
 // A year of four digits, or a sign and four to six digits as the writer gives years outside
 // 0 to 9999 (up to max_year).
 Result<std::int64_t, DateTimeError> scan_year(Scanner& scanner) {
@@ -154,12 +164,7 @@ Result<std::int64_t, DateTimeError> scan_offset(Scanner& scanner) {
     }
     if (c == '+' || c == '-') {
         scanner.advance();
-        auto hours = TEMBRA_TRY(scanner.digits(2));
-        TEMBRA_TRY(check_range(hours, 0, 23));
-        TEMBRA_TRY(scanner.expect(':'));
-        auto minutes = TEMBRA_TRY(scanner.digits(2));
-        TEMBRA_TRY(check_range(minutes, 0, 59));
-        const std::int64_t offset = hours * 3600 + minutes * 60;
+        const std::int64_t offset = TEMBRA_TRY(scan_hours_minutes(scanner));
         return c == '-' ? -offset : offset;
     }
     // "UTC" in any letter case, with or without one space before it.
@@ -309,11 +314,7 @@ Result<DateTime, DateTimeError> parse_date_time(std::string_view text) {
         return fail(DateTimeError::Invalid);
     }
     scanner.advance();
-    auto hour = TEMBRA_TRY(scanner.digits(2));
-    TEMBRA_TRY(check_range(hour, 0, 23));
-    TEMBRA_TRY(scanner.expect(':'));
-    auto minute = TEMBRA_TRY(scanner.digits(2));
-    TEMBRA_TRY(check_range(minute, 0, 59));
+    const std::int64_t hours_minutes = TEMBRA_TRY(scan_hours_minutes(scanner));
     TEMBRA_TRY(scanner.expect(':'));
     auto second = TEMBRA_TRY(scanner.digits(2));
     // RFC 3339 allows a leap second; it is kept as an extra second within second 59.
@@ -339,7 +340,7 @@ Result<DateTime, DateTimeError> parse_date_time(std::string_view text) {
         return fail(DateTimeError::Impossible);
     }
     const std::int64_t local =
-        days_from_civil(year, month, day) * seconds_per_day + hour * 3600 + minute * 60 + second;
+        days_from_civil(year, month, day) * seconds_per_day + hours_minutes + second;
     const std::int64_t utc = local - offset;
     // The offset can carry the first or last year past what the year field holds; such an
     // instant would be written in a form that no reader takes back.
