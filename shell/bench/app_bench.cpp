@@ -76,6 +76,18 @@ Json generated_period(int count) {
     return entries;
 }
 
+// Runs the windows with the benchmark's command handler; false, with the reason on stderr, when the
+// shell did not run.
+template <typename Description, typename Handler>
+bool run_shell(Description description, Handler handler) {
+    auto ran = shell::create_gtk_engine()->run(std::move(description), {std::move(handler), {}});
+    if (!ran) {
+        std::fprintf(stderr, "%s\n", ran.error().c_str());
+        return false;
+    }
+    return true;
+}
+
 // The real page's head without its start script and preloads: the style sheets, with digests.
 std::string stylesheet_links(const std::string& index) {
     std::string links;
@@ -197,9 +209,7 @@ int run_rows(const std::string& bench_dir, int entries, int rounds) {
         }
         return app::invoke_handler(request);
     };
-    auto ran = shell::create_gtk_engine()->run(std::move(description), {handler, {}});
-    if (!ran) {
-        std::fprintf(stderr, "%s\n", ran.error().c_str());
+    if (!run_shell(std::move(description), std::move(handler))) {
         return 1;
     }
     const auto& module = run->times["/index.html"];
@@ -277,9 +287,7 @@ int run_windows(const std::string& bench_dir, int rounds) {
         }
         return app::invoke_handler(request);
     };
-    auto ran = shell::create_gtk_engine()->run(std::move(description), {handler, {}});
-    if (!ran) {
-        std::fprintf(stderr, "%s\n", ran.error().c_str());
+    if (!run_shell(std::move(description), std::move(handler))) {
         return 1;
     }
     std::printf("WebKitGTK, the application: request to the window's page painted, %d rounds\n",
