@@ -9,114 +9,130 @@
 using emscripten::EM_VAL;
 
 // clang-format off
-// Applies `count` words of operations. The operand sizes per code are fixed (kSizes), so a DOM
-// call that throws (a bad attribute name, say) is reported and skips only its own operation.
-// HEAP32 and HEAPU8 are read afresh for every operation: a DOM call may fire an event whose
-// handler grows the memory.
+// Applies `count` words of operations. The operand sizes per code are fixed (kSizes, as op_size
+// below), so a DOM call that throws (a bad attribute name, say) is reported and skips only its own
+// operation. HEAP32 and HEAPU8 are read afresh for every operation: a DOM call may fire an event
+// whose handler grows the memory. The tables and helpers are made on the first call only.
 EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char* bytes), {
     var dom = Module.tembraDom;
     if (!dom) {
         // Filled up front: a sparse array would fall back to slow lookups.
-        dom = Module.tembraDom = {nodes: [null], texts: new Array(4096).fill(""), decoder: new TextDecoder()};
-    }
-    var nodes = dom.nodes;
-    var texts = dom.texts;
-    var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 6, 3, 3, 2, 2];
-    var templates = dom.templates || (dom.templates = []);
-    // A template is a copy of the row it was made from, with the path from its root to each node
-    // of the row in the row's creation order.
-    function makeTemplate(at, count) {
-        var root = nodes[HEAP32[at]];
-        var paths = [null];
-        for (var k = 1; k < count; k++) {
-            var path = [];
-            for (var node = nodes[HEAP32[at + k]]; node !== root; node = node.parentNode) {
-                path.unshift(Array.prototype.indexOf.call(node.parentNode.childNodes, node));
+        var nodes = [null];
+        var texts = new Array(4096).fill("");
+        var decoder = new TextDecoder();
+        var templates = [];
+        // Listeners by handler id, so that a released handler's listener can be taken off its node.
+        var listeners = new Map();
+        var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 6, 3, 3, 2, 2];
+        var batchBytes = 0;
+        // A template is a copy of the row it was made from, with the path from its root to each
+        // node of the row in the row's creation order.
+        var makeTemplate = function(at, count) {
+            var root = nodes[HEAP32[at]];
+            var paths = [null];
+            for (var k = 1; k < count; k++) {
+                var path = [];
+                for (var node = nodes[HEAP32[at + k]]; node !== root; node = node.parentNode) {
+                    path.unshift(Array.prototype.indexOf.call(node.parentNode.childNodes, node));
+                }
+                paths.push(path);
             }
-            paths.push(path);
-        }
-        return {node: root.cloneNode(true), paths: paths};
-    }
-    function clone(template, at, count) {
-        var root = template.node.cloneNode(true);
-        nodes[HEAP32[at]] = root;
-        for (var k = 1; k < count; k++) {
-            var path = template.paths[k];
-            var node = root;
-            // Sibling steps rather than childNodes: no node list object per step.
-            for (var p = 0; p < path.length; p++) {
-                node = node.firstChild;
-                for (var step = path[p]; step > 0; step--) node = node.nextSibling;
+            return {node: root.cloneNode(true), paths: paths};
+        };
+        var clone = function(template, at, count) {
+            var root = template.node.cloneNode(true);
+            nodes[HEAP32[at]] = root;
+            for (var k = 1; k < count; k++) {
+                var path = template.paths[k];
+                var node = root;
+                // Sibling steps rather than childNodes: no node list object per step.
+                for (var p = 0; p < path.length; p++) {
+                    node = node.firstChild;
+                    for (var step = path[p]; step > 0; step--) node = node.nextSibling;
+                }
+                nodes[HEAP32[at + k]] = node;
             }
-            nodes[HEAP32[at + k]] = node;
-        }
-    }
-    function decode(at, size) {
-        var heap = HEAPU8;
-        var start = bytes + at;
-        if (size <= 32) {
-            var result = "";
-            for (var k = 0; k < size; k++) {
-                var c = heap[start + k];
-                if (c > 127) return dom.decoder.decode(heap.subarray(start, start + size));
-                result += String.fromCharCode(c);
+        };
+        var decode = function(at, size) {
+            var heap = HEAPU8;
+            var start = batchBytes + at;
+            if (size <= 32) {
+                var result = "";
+                for (var k = 0; k < size; k++) {
+                    var c = heap[start + k];
+                    if (c > 127) return decoder.decode(heap.subarray(start, start + size));
+                    result += String.fromCharCode(c);
+                }
+                return result;
             }
-            return result;
-        }
-        return dom.decoder.decode(heap.subarray(start, start + size));
-    }
-    // Listeners by handler id, so that a released handler's listener can be taken off its node.
-    var listeners = dom.listeners || (dom.listeners = new Map());
-    function listen(node, name, id, capture) {
-        var listener = function(event) { _tembra_webui_dispatch(id, Emval.toHandle(event)); };
-        node.addEventListener(name, listener, capture);
-        listeners.set(id, {node: node, name: name, listener: listener, capture: capture});
-    }
-    function unlisten(id) {
-        var entry = listeners.get(id);
-        if (entry) {
-            listeners.delete(id);
-            entry.node.removeEventListener(entry.name, entry.listener, entry.capture);
-        }
-    }
-    var i = words >> 2;
-    var end = i + count;
-    while (i < end) {
-        var h = HEAP32;
-        var op = h[i];
-        var next = i + kSizes[op] + (op === 20 || op === 21 ? h[i + 2] : 0);
-        try {
-            var n = op > 7 && op < 20 ? nodes[h[i + 1]] : null;
-            switch (op) {
-            case 1: texts[h[i + 1]] = decode(h[i + 2], h[i + 3]); break;
-            case 2: nodes[h[i + 1]] = document.createElement(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])); break;
-            case 3: nodes[h[i + 1]] = document.createElementNS("http://www.w3.org/2000/svg", h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])); break;
-            case 4: nodes[h[i + 1]] = document.createTextNode(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])); break;
-            case 5: nodes[h[i + 1]] = document.createDocumentFragment(); break;
-            case 6: nodes[h[i + 1]] = Emval.toValue(h[i + 2]); break;
-            case 7: nodes[h[i + 1]] = undefined; break;
-            case 8: n.setAttribute(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 5] < 0 ? texts[h[i + 4]] : decode(h[i + 4], h[i + 5])); break;
-            case 9: n.removeAttribute(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])); break;
-            case 10: n[h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])] = h[i + 5] < 0 ? texts[h[i + 4]] : decode(h[i + 4], h[i + 5]); break;
-            case 11: n[h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])] = h[i + 4] !== 0; break;
-            case 12: n[h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3])] = Emval.toValue(h[i + 4]); break;
-            case 13: n.nodeValue = h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]); break;
-            case 14: n.classList.toggle(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 4] !== 0); break;
-            case 15: n.style.setProperty(h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 5] < 0 ? texts[h[i + 4]] : decode(h[i + 4], h[i + 5])); break;
-            case 16: n.appendChild(nodes[h[i + 2]]); break;
-            case 17: var before = nodes[h[i + 2]]; before.parentNode.insertBefore(n, before); break;
-            case 18: n.remove(); break;
-            case 19: listen(n, h[i + 3] < 0 ? texts[h[i + 2]] : decode(h[i + 2], h[i + 3]), h[i + 4], h[i + 5] !== 0); break;
-            case 20: clone(templates[h[i + 1]], i + 3, h[i + 2]); break;
-            case 21: templates[h[i + 1]] = makeTemplate(i + 3, h[i + 2]); break;
-            case 22: templates[h[i + 1]] = undefined; break;
-            case 23: unlisten(h[i + 1]); break;
+            return decoder.decode(heap.subarray(start, start + size));
+        };
+        // The string operand at word `at`: a cache slot, or bytes of the batch.
+        var text = function(at) {
+            var h = HEAP32;
+            return h[at + 1] < 0 ? texts[h[at]] : decode(h[at], h[at + 1]);
+        };
+        var listen = function(node, name, id, capture) {
+            var listener = function(event) { _tembra_webui_dispatch(id, Emval.toHandle(event)); };
+            node.addEventListener(name, listener, capture);
+            listeners.set(id, {node: node, name: name, listener: listener, capture: capture});
+        };
+        var unlisten = function(id) {
+            var entry = listeners.get(id);
+            if (entry) {
+                listeners.delete(id);
+                entry.node.removeEventListener(entry.name, entry.listener, entry.capture);
             }
-        } catch (error) {
-            console.error(error);
-        }
-        i = next;
+        };
+        var apply = function(words, count) {
+            var i = words >> 2;
+            var end = i + count;
+            while (i < end) {
+                var h = HEAP32;
+                var op = h[i];
+                var next = i + kSizes[op] + (op === 20 || op === 21 ? h[i + 2] : 0);
+                try {
+                    var n = op > 7 && op < 20 ? nodes[h[i + 1]] : null;
+                    switch (op) {
+                    case 1: texts[h[i + 1]] = decode(h[i + 2], h[i + 3]); break;
+                    case 2: nodes[h[i + 1]] = document.createElement(text(i + 2)); break;
+                    case 3: nodes[h[i + 1]] = document.createElementNS("http://www.w3.org/2000/svg", text(i + 2)); break;
+                    case 4: nodes[h[i + 1]] = document.createTextNode(text(i + 2)); break;
+                    case 5: nodes[h[i + 1]] = document.createDocumentFragment(); break;
+                    case 6: nodes[h[i + 1]] = Emval.toValue(h[i + 2]); break;
+                    case 7: nodes[h[i + 1]] = undefined; break;
+                    case 8: n.setAttribute(text(i + 2), text(i + 4)); break;
+                    case 9: n.removeAttribute(text(i + 2)); break;
+                    case 10: n[text(i + 2)] = text(i + 4); break;
+                    case 11: n[text(i + 2)] = h[i + 4] !== 0; break;
+                    case 12: n[text(i + 2)] = Emval.toValue(h[i + 4]); break;
+                    case 13: n.nodeValue = text(i + 2); break;
+                    case 14: n.classList.toggle(text(i + 2), h[i + 4] !== 0); break;
+                    case 15: n.style.setProperty(text(i + 2), text(i + 4)); break;
+                    case 16: n.appendChild(nodes[h[i + 2]]); break;
+                    case 17: var before = nodes[h[i + 2]]; before.parentNode.insertBefore(n, before); break;
+                    case 18: n.remove(); break;
+                    case 19: listen(n, text(i + 2), h[i + 4], h[i + 5] !== 0); break;
+                    case 20: clone(templates[h[i + 1]], i + 3, h[i + 2]); break;
+                    case 21: templates[h[i + 1]] = makeTemplate(i + 3, h[i + 2]); break;
+                    case 22: templates[h[i + 1]] = undefined; break;
+                    case 23: unlisten(h[i + 1]); break;
+                    }
+                } catch (error) {
+                    console.error(error);
+                }
+                i = next;
+            }
+        };
+        dom = Module.tembraDom = {
+            nodes: nodes,
+            apply: function(words, count, bytes) {
+                batchBytes = bytes;
+                apply(words, count);
+            },
+        };
     }
+    dom.apply(words, count, bytes);
 });
 EM_JS(EM_VAL, tembra_dom_node, (int node), {
     var dom = Module.tembraDom;
