@@ -63,11 +63,12 @@ View table() {
     // Keys are read untracked, as the hours dashboard does: an edit never changes a row's key.
     return View(Element::html("div")
                     .attr("id", "tembra-rows")
-                    .child(for_each([] { return bench().rows.get(); },
-                                    [](const Signal<RowData>& row) {
-                                        return ListKey{std::int64_t{row.get_untracked().id}};
-                                    },
-                                    [](const Signal<RowData>& row) { return row_view(row); })));
+                    .child(for_each(
+                        bench().rows,
+                        [](const Signal<RowData>& row) {
+                            return ListKey{std::int64_t{row.get_untracked().id}};
+                        },
+                        [](const Signal<RowData>& row) { return row_view(row); })));
 }
 
 // Chromium's datetime-local inputs are far costlier to create and lay out than text inputs; the

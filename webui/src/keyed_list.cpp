@@ -18,16 +18,37 @@ struct Row {
 
 using Rows = std::vector<std::unique_ptr<Row>>;
 
+// The part of the list a change touches: old rows [start, old_end) give way to new items
+// [start, new_end); everything before start and after the ends is the same on both sides.
+struct Window {
+    std::size_t start = 0;
+    std::size_t old_end = 0;
+    std::size_t new_end = 0;
+
+    bool empty() const { return start == old_end && start == new_end; }
+};
+
 struct ListState {
     Rows rows;
     // The rows' keys, side by side (a change compares thousands of them), and the keys of the
-    // latest evaluation, which become the rows' keys once the rows follow them.
+    // latest evaluation from `key_base` on: all of them, or for a list of cells only those of the
+    // items that are not the same cells as before.
     std::vector<ListKey> row_keys;
     std::vector<ListKey> keys;
+    std::size_t key_base = 0;
+    // For a list of cells: the rows' cells and the latest evaluation's, by identity.
+    std::vector<const void*> row_cells;
+    std::vector<const void*> cells;
+    std::function<ListKey(std::size_t)> key;
     NodeHandle marker = js::create_text("");
     std::function<View(std::size_t)> render;
     View* first_run = nullptr;
     dom::RowTemplate row_template;
+
+    const ListKey& new_key(std::size_t index) const { return keys[index - key_base]; }
+    const NodeHandle& node_after(std::size_t old_index) const {
+        return old_index < rows.size() ? rows[old_index]->nodes.front() : marker;
+    }
 };
 
 std::unique_ptr<Row> build_row(ListState& state, std::size_t index) {
@@ -57,16 +78,12 @@ void drop_row(Row& row) {
     }
 }
 
-// Keys are mostly numbers: compare those without visiting the variant.
-bool same_key(const ListKey& a, const ListKey& b) {
-    if (a.index() != b.index()) {
-        return false;
+struct KeyHash {
+    std::size_t operator()(const ListKey& key) const {
+        return key.is_text() ? std::hash<std::string>{}(key.text())
+                             : std::hash<std::int64_t>{}(key.number());
     }
-    if (const auto* number = std::get_if<std::int64_t>(&a)) {
-        return *number == *std::get_if<std::int64_t>(&b);
-    }
-    return std::get<std::string>(a) == std::get<std::string>(b);
-}
+};
 
 // Marks the positions of a longest increasing run of `sources` (ignoring -1): those rows keep their
 // relative order, so only the others have to move.
@@ -97,120 +114,108 @@ std::vector<bool> stable_positions(const std::vector<std::ptrdiff_t>& sources) {
     return stable;
 }
 
-// The unchanged rows at both ends of the list, and pairs of rows that changed places with each
-// other, shrink [start, old_end) of the rows and [start, new_end) of the new keys; the pairs are
-// swapped in the document and among the rows, which thus keep the document's order.
-void skip_matching_ends(ListState& state, std::size_t& start, std::size_t& old_end,
-                        std::size_t& new_end) {
-    Rows& rows = state.rows;
-    const std::vector<ListKey>& old_keys = state.row_keys;
-    const std::vector<ListKey>& keys = state.keys;
-    for (;;) {
-        while (start < old_end && start < new_end && same_key(old_keys[start], keys[start])) {
-            ++start;
-        }
-        while (old_end > start && new_end > start &&
-               same_key(old_keys[old_end - 1], keys[new_end - 1])) {
-            --old_end;
-            --new_end;
-        }
-        if (old_end - start < 2 || new_end - start < 2 ||
-            !same_key(old_keys[start], keys[new_end - 1]) ||
-            !same_key(old_keys[old_end - 1], keys[start])) {
-            return;
-        }
-        Row& first = *rows[start];
-        Row& last = *rows[old_end - 1];
-        const NodeHandle& after_last =
-            old_end < rows.size() ? rows[old_end]->nodes.front() : state.marker;
-        insert_row(last, first.nodes.front());
-        insert_row(first, after_last);
-        std::swap(rows[start], rows[old_end - 1]);
-        std::swap(state.row_keys[start], state.row_keys[old_end - 1]);
+// Swaps two rows in the document and among the rows, which thus keep the document's order.
+void swap_rows(ListState& state, std::size_t first, std::size_t last) {
+    Row& a = *state.rows[first];
+    Row& b = *state.rows[last];
+    const NodeHandle& after_last = state.node_after(last + 1);
+    insert_row(b, a.nodes.front());
+    insert_row(a, after_last);
+    std::swap(state.rows[first], state.rows[last]);
+    std::swap(state.row_keys[first], state.row_keys[last]);
+    if (!state.row_cells.empty()) {
+        std::swap(state.row_cells[first], state.row_cells[last]);
     }
 }
 
-// Brings the rows (state.rows, keyed by state.row_keys) in line with state.keys.
-void follow_keys(ListState& state) {
-    Rows& old_rows = state.rows;
-    const std::vector<ListKey>& keys = state.keys;
-    if (state.first_run != nullptr) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            old_rows.push_back(build_row(state, i));
-            for (const NodeHandle& node : old_rows.back()->nodes) {
-                state.first_run->add(node);
-            }
+// Shrinks the window by the rows at both ends that match the new items at their places
+// (same(old, new)), and by pairs of rows that changed places with each other, swapped in place.
+template <typename Same>
+void skip_matching_ends(ListState& state, Window& w, Same same) {
+    for (;;) {
+        while (w.start < w.old_end && w.start < w.new_end && same(w.start, w.start)) {
+            ++w.start;
         }
-        return;
+        while (w.old_end > w.start && w.new_end > w.start && same(w.old_end - 1, w.new_end - 1)) {
+            --w.old_end;
+            --w.new_end;
+        }
+        if (w.old_end - w.start < 2 || w.new_end - w.start < 2 || !same(w.start, w.new_end - 1) ||
+            !same(w.old_end - 1, w.start)) {
+            return;
+        }
+        swap_rows(state, w.start, w.old_end - 1);
     }
+}
 
-    std::size_t start = 0;
-    std::size_t old_end = old_rows.size();
-    std::size_t new_end = keys.size();
-    skip_matching_ends(state, start, old_end, new_end);
-    if (start == old_end && start == new_end) {
+// Brings the rows in the window in line with the new keys there; new_size is the new item count.
+void follow_keys(ListState& state, Window w, std::size_t new_size) {
+    skip_matching_ends(state, w, [&](std::size_t old_index, std::size_t new_index) {
+        return state.row_keys[old_index] == state.new_key(new_index);
+    });
+    if (w.empty()) {
         return;
     }
+    Rows& old_rows = state.rows;
     auto at = [&](std::size_t i) { return old_rows.begin() + static_cast<std::ptrdiff_t>(i); };
-    if (start == new_end) {
+    if (w.start == w.new_end) {
         // Only removals.
-        for (std::size_t j = start; j < old_end; ++j) {
+        for (std::size_t j = w.start; j < w.old_end; ++j) {
             drop_row(*old_rows[j]);
         }
-        old_rows.erase(at(start), at(old_end));
+        old_rows.erase(at(w.start), at(w.old_end));
         return;
     }
-    if (start == old_end) {
+    if (w.start == w.old_end) {
         // Only new rows, in one place: build them in a fragment and insert it at once.
-        const NodeHandle& anchor =
-            old_end < old_rows.size() ? old_rows[old_end]->nodes.front() : state.marker;
+        const NodeHandle& anchor = state.node_after(w.old_end);
         NodeHandle fragment = js::create_fragment();
         Rows added;
-        for (std::size_t i = start; i < new_end; ++i) {
+        for (std::size_t i = w.start; i < w.new_end; ++i) {
             added.push_back(build_row(state, i));
             for (const NodeHandle& node : added.back()->nodes) {
                 js::append_child(fragment, node);
             }
         }
         js::insert_before(fragment, anchor);
-        old_rows.insert(at(start), std::make_move_iterator(added.begin()),
+        old_rows.insert(at(w.start), std::make_move_iterator(added.begin()),
                         std::make_move_iterator(added.end()));
         return;
     }
 
-    Rows rows(keys.size());
-    for (std::size_t i = 0; i < start; ++i) {
+    Rows rows(new_size);
+    for (std::size_t i = 0; i < w.start; ++i) {
         rows[i] = std::move(old_rows[i]);
     }
-    for (std::size_t i = new_end, j = old_end; i < keys.size(); ++i, ++j) {
+    for (std::size_t i = w.new_end, j = w.old_end; i < new_size; ++i, ++j) {
         rows[i] = std::move(old_rows[j]);
     }
 
-    std::unordered_map<ListKey, std::size_t> old_index;
-    for (std::size_t j = start; j < old_end; ++j) {
+    std::unordered_map<ListKey, std::size_t, KeyHash> old_index;
+    for (std::size_t j = w.start; j < w.old_end; ++j) {
         old_index.emplace(state.row_keys[j], j);
     }
-    std::vector<std::ptrdiff_t> sources(new_end - start, -1);
+    std::vector<std::ptrdiff_t> sources(w.new_end - w.start, -1);
     bool any_kept = false;
-    for (std::size_t i = start; i < new_end; ++i) {
-        auto found = old_index.find(keys[i]);
+    for (std::size_t i = w.start; i < w.new_end; ++i) {
+        auto found = old_index.find(state.new_key(i));
         if (found != old_index.end() && old_rows[found->second]) {
             rows[i] = std::move(old_rows[found->second]);
-            sources[i - start] = static_cast<std::ptrdiff_t>(found->second);
+            sources[i - w.start] = static_cast<std::ptrdiff_t>(found->second);
             any_kept = true;
         }
     }
-    for (std::size_t j = start; j < old_end; ++j) {
+    for (std::size_t j = w.start; j < w.old_end; ++j) {
         if (old_rows[j]) {
             drop_row(*old_rows[j]);
         }
     }
 
-    NodeHandle anchor = new_end < rows.size() ? rows[new_end]->nodes.front() : state.marker;
+    NodeHandle anchor = w.new_end < rows.size() ? rows[w.new_end]->nodes.front() : state.marker;
     if (!any_kept) {
         // All new rows in the middle: build them in a fragment and insert it at once.
         NodeHandle fragment = js::create_fragment();
-        for (std::size_t i = start; i < new_end; ++i) {
+        for (std::size_t i = w.start; i < w.new_end; ++i) {
             rows[i] = build_row(state, i);
             for (const NodeHandle& node : rows[i]->nodes) {
                 js::append_child(fragment, node);
@@ -219,11 +224,11 @@ void follow_keys(ListState& state) {
         js::insert_before(fragment, anchor);
     } else {
         std::vector<bool> stable = stable_positions(sources);
-        for (std::size_t i = new_end; i-- > start;) {
+        for (std::size_t i = w.new_end; i-- > w.start;) {
             if (!rows[i]) {
                 rows[i] = build_row(state, i);
                 insert_row(*rows[i], anchor);
-            } else if (!stable[i - start]) {
+            } else if (!stable[i - w.start]) {
                 insert_row(*rows[i], anchor);
             }
             anchor = rows[i]->nodes.front();
@@ -232,10 +237,78 @@ void follow_keys(ListState& state) {
     state.rows = std::move(rows);
 }
 
-void reconcile(ListState& state) {
-    follow_keys(state);
+void build_first_rows(ListState& state, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        state.rows.push_back(build_row(state, i));
+        for (const NodeHandle& node : state.rows.back()->nodes) {
+            state.first_run->add(node);
+        }
+    }
+}
+
+// A list whose keys were all evaluated into state.keys.
+void reconcile_keys(ListState& state) {
+    if (state.first_run != nullptr) {
+        build_first_rows(state, state.keys.size());
+    } else {
+        follow_keys(state, Window{0, state.rows.size(), state.keys.size()}, state.keys.size());
+    }
     // The rows now have the new keys; the old ones' storage takes the next evaluation.
     std::swap(state.row_keys, state.keys);
+}
+
+// Replaces keys [first, last) by `with` (moved from).
+void replace_keys(std::vector<ListKey>& keys, std::size_t first, std::size_t last,
+                  std::vector<ListKey>& with) {
+    auto at = [](auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::size_t common = std::min(last - first, with.size());
+    std::move(with.begin(), at(with, common), at(keys, first));
+    if (last - first > common) {
+        keys.erase(at(keys, first + common), at(keys, last));
+    } else {
+        keys.insert(at(keys, last), std::make_move_iterator(at(with, common)),
+                    std::make_move_iterator(with.end()));
+    }
+}
+
+// A list of cells (state.cells): a cell at the same place as before, or crossed with another, is
+// settled by identity; keys are asked only for the items left between.
+void reconcile_cells(ListState& state) {
+    std::size_t new_size = state.cells.size();
+    Window w{0, state.rows.size(), new_size};
+    if (state.first_run == nullptr) {
+        skip_matching_ends(state, w, [&](std::size_t old_index, std::size_t new_index) {
+            return state.row_cells[old_index] == state.cells[new_index];
+        });
+    }
+    if (!w.empty()) {
+        state.keys.clear();
+        state.key_base = w.start;
+        for (std::size_t i = w.start; i < w.new_end; ++i) {
+            state.keys.push_back(state.key(i));
+        }
+        if (state.first_run != nullptr) {
+            build_first_rows(state, new_size);
+        } else {
+            follow_keys(state, w, new_size);
+        }
+        replace_keys(state.row_keys, w.start, w.old_end, state.keys);
+    }
+    std::swap(state.row_cells, state.cells);
+}
+
+View make_list(const std::shared_ptr<ListState>& state, std::function<void()> evaluate) {
+    on_cleanup([state] {
+        for (auto it = state->rows.rbegin(); it != state->rows.rend(); ++it) {
+            (*it)->root.dispose();
+        }
+    });
+    View initial;
+    state->first_run = &initial;
+    create_effect(std::move(evaluate));
+    state->first_run = nullptr;
+    initial.add(state->marker);
+    return initial;
 }
 
 }  // namespace
@@ -244,20 +317,22 @@ View keyed_list(std::function<void(std::vector<ListKey>& out)> keys,
                 std::function<View(std::size_t index)> render) {
     auto state = std::make_shared<ListState>();
     state->render = std::move(render);
-    on_cleanup([state] {
-        for (auto it = state->rows.rbegin(); it != state->rows.rend(); ++it) {
-            (*it)->root.dispose();
-        }
-    });
-    View initial;
-    state->first_run = &initial;
-    create_effect([state, keys = std::move(keys)] {
+    return make_list(state, [state, keys = std::move(keys)] {
         keys(state->keys);
-        untrack([&] { reconcile(*state); });
+        untrack([&] { reconcile_keys(*state); });
     });
-    state->first_run = nullptr;
-    initial.add(state->marker);
-    return initial;
+}
+
+View keyed_cells(std::function<void(std::vector<const void*>& out)> cells,
+                 std::function<ListKey(std::size_t index)> key,
+                 std::function<View(std::size_t index)> render) {
+    auto state = std::make_shared<ListState>();
+    state->key = std::move(key);
+    state->render = std::move(render);
+    return make_list(state, [state, cells = std::move(cells)] {
+        cells(state->cells);
+        untrack([&] { reconcile_cells(*state); });
+    });
 }
 
 }  // namespace tembra::webui::detail

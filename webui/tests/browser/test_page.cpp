@@ -3,6 +3,7 @@
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,12 @@ struct RichItem {
 struct PageState {
     Signal<std::vector<std::string>> list{{}};
     Signal<std::vector<RichItem>> rich{{}};
+    // The same keys as cells, diffed by cell first.
+    Signal<std::vector<Signal<std::string>>> cells{{}};
     Signal<int> number{0};
     int branch_builds = 0;
     int row_builds = 0;
+    int key_asks = 0;
     int saves = 0;
     int enters = 0;
     std::vector<std::string> log;
@@ -87,6 +91,20 @@ View app() {
                                        return View(
                                            Element::html("li").attr("data-key", key).text(key));
                                    })))
+        .child(Element::html("ul")
+                   .attr("id", "cells")
+                   .child(for_each(
+                       state().cells,
+                       [](const Signal<std::string>& cell) {
+                           ++state().key_asks;
+                           return ListKey{cell.get_untracked()};
+                       },
+                       [](const Signal<std::string>& cell) {
+                           ++state().row_builds;
+                           return View(Element::html("li")
+                                           .attr("data-key", cell.get_untracked())
+                                           .text(cell.get_untracked()));
+                       })))
         .child(Element::html("div")
                    .attr("id", "rich")
                    .child(for_each([] { return state().rich.get(); },
@@ -135,6 +153,19 @@ void set_list(val keys) {
     state().list.set(emscripten::vecFromJSArray<std::string>(keys));
 }
 
+// The cells of `keys`: the cell already in the list for a key, unless `fresh`, else a new one.
+void set_cells(val keys, bool fresh) {
+    std::vector<Signal<std::string>> cells;
+    for (std::string& key : emscripten::vecFromJSArray<std::string>(keys)) {
+        const auto& current = state().cells.get_untracked();
+        auto found = std::find_if(current.begin(), current.end(),
+                                  [&](const auto& cell) { return cell.get_untracked() == key; });
+        cells.push_back(fresh || found == current.end() ? Signal<std::string>(std::move(key))
+                                                        : *found);
+    }
+    state().cells.set(std::move(cells));
+}
+
 void set_rich(val items) {
     std::vector<RichItem> list;
     for (const val& item : emscripten::vecFromJSArray<val>(items)) {
@@ -163,6 +194,7 @@ val page_state() {
     val result = val::object();
     result.set("branchBuilds", s.branch_builds);
     result.set("rowBuilds", s.row_builds);
+    result.set("keyAsks", s.key_asks);
     result.set("saves", s.saves);
     result.set("enters", s.enters);
     result.set("hovered", s.hovered->get_untracked());
@@ -199,6 +231,7 @@ EMSCRIPTEN_BINDINGS(webui_test_page) {
     emscripten::function("set_list", &set_list);
     emscripten::function("set_number", &set_number);
     emscripten::function("set_rich", &set_rich);
+    emscripten::function("set_cells", &set_cells);
     emscripten::function("many_attributes", &many_attributes);
     emscripten::function("state", &page_state);
     emscripten::function("await_promise", &await_promise);

@@ -14,41 +14,65 @@ before(async () => {
 });
 after(async () => session && session.close());
 
-test("keyed list keeps the elements of surviving keys while reordering", async () => {
-  const keys = () => page.$$eval("#list li", (items) => items.map((li) => li.textContent));
-  await page.evaluate(() => {
-    Module.set_list(["a", "b", "c", "d", "e"]);
-    window.marked = [...document.querySelectorAll("#list li")];
-  });
-  assert.deepEqual(await keys(), ["a", "b", "c", "d", "e"]);
-  const builds = (await state()).rowBuilds;
+// Each list, by its element and how it is set: items as values, cells kept for surviving keys (so
+// most of a change is settled by cell), and new cells for every key (settled by key alone).
+const keyedLists = [
+  { name: "values", id: "list", setter: "set_list", extra: [] },
+  { name: "cells", id: "cells", setter: "set_cells", extra: [false] },
+  { name: "fresh cells", id: "cells", setter: "set_cells", extra: [true] },
+];
 
-  // Each case: the new order, then whether every survivor is still the same element.
-  const orders = [
-    ["e", "d", "c", "b", "a"],  // reversed
-    ["a", "c", "e"],            // removals
-    ["x", "a", "y", "c", "e"],  // insertions at the front and in the middle
-    ["c", "x", "e", "a", "y"],  // shuffle
-    ["c", "x", "e", "a", "y"],  // unchanged
-    [],
-    ["a", "b"],
-  ];
-  for (const order of orders) {
-    await page.evaluate((o) => Module.set_list(o), order);
-    assert.deepEqual(await keys(), order);
-  }
-  // Only new keys are rendered: x and y, then a and b again after the list was emptied.
-  assert.equal((await state()).rowBuilds, builds + 4);
+for (const list of keyedLists) {
+  test(`keyed list keeps the elements of surviving keys while reordering (${list.name})`, async () => {
+    const set = (order) =>
+      page.evaluate(([setter, o, extra]) => Module[setter](o, ...extra), [list.setter, order, list.extra]);
+    const rows = () => page.$$eval(`#${list.id} li`, (items) => items.map((li) => li.textContent));
+    const mark = () => page.evaluate((id) => { window.marked = [...document.querySelectorAll(`#${id} li`)]; }, list.id);
+    // For each row, whether it is the element that had its key when marked.
+    const kept = () => page.evaluate((id) =>
+      [...document.querySelectorAll(`#${id} li`)].map((li) =>
+        window.marked.find((m) => m.dataset.key === li.dataset.key) === li), list.id);
 
-  await page.evaluate(() => {
-    Module.set_list(["a", "b", "c", "d", "e"]);
-    window.marked = [...document.querySelectorAll("#list li")];
-    Module.set_list(["d", "a", "e", "b", "c"]);
+    await set(["a", "b", "c", "d", "e"]);
+    assert.deepEqual(await rows(), ["a", "b", "c", "d", "e"]);
+    const builds = (await state()).rowBuilds;
+
+    const orders = [
+      ["e", "d", "c", "b", "a"],  // reversed
+      ["e", "b", "c", "d", "a"],  // the ends swapped
+      ["e", "c", "b", "d", "a"],  // two in the middle swapped
+      ["a", "c", "e"],            // removals
+      ["x", "a", "y", "c", "e"],  // insertions at the front and in the middle
+      ["c", "x", "e", "a", "y"],  // shuffle
+      ["c", "x", "e", "a", "y"],  // unchanged
+      [],
+      ["a", "b"],
+    ];
+    let previous = ["a", "b", "c", "d", "e"];
+    for (const order of orders) {
+      await mark();
+      await set(order);
+      assert.deepEqual(await rows(), order);
+      // Rows of surviving keys are the elements they were; the others are new.
+      assert.deepEqual(await kept(), order.map((key) => previous.includes(key)), `after ${order}`);
+      previous = order;
+    }
+    // Only new keys are rendered: x and y, then a and b again after the list was emptied.
+    assert.equal((await state()).rowBuilds, builds + 4);
   });
-  const same = await page.evaluate(() =>
-    [...document.querySelectorAll("#list li")].map((li) =>
-      window.marked.find((m) => m.dataset.key === li.dataset.key) === li));
-  assert.deepEqual(same, [true, true, true, true, true]);
+}
+
+test("a list of cells asks the keys of those cells only that are new to their place", async () => {
+  const asks = async (order) => {
+    const before = (await state()).keyAsks;
+    await page.evaluate((o) => Module.set_cells(o, false), order);
+    return (await state()).keyAsks - before;
+  };
+  await asks([]);
+  assert.equal(await asks(["a", "b", "c", "d", "e"]), 5);
+  assert.equal(await asks(["e", "b", "c", "d", "a"]), 0);  // the ends swapped
+  assert.equal(await asks(["e", "b", "d", "a"]), 0);       // one removed
+  assert.equal(await asks(["e", "b", "x", "d", "a"]), 1);  // one added
 });
 
 test("keyed list rows come out the same whether built from a template or one by one", async () => {

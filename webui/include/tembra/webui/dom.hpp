@@ -24,8 +24,15 @@
 //
 // Keyed lists keep the elements of the keys that survive a change and move them into place:
 //
-//   for_each([=] { return entries.get(); },
-//            [](const Signal<TaskEntry>& e) { return ListKey{e.get().index}; },
+//   for_each([=] { return names.get(); },
+//            [](const std::string& name) { return ListKey{name}; },
+//            [](const std::string& name) { return View(Element::html("li").text(name)); });
+//
+// A list held as cells (a signal of signals) is read in place and diffed by cell first:
+//
+//   Signal<std::vector<Signal<TaskEntry>>> entries{{}};
+//   for_each(entries,
+//            [](const Signal<TaskEntry>& e) { return ListKey{e.get_untracked().index}; },
 //            [=](const Signal<TaskEntry>& e) { return View(hours_entry(entries, e)); });
 
 #include <emscripten/val.h>
@@ -36,7 +43,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <type_traits>
 #include <vector>
 
 #include "tembra/webui/node_handle.hpp"
@@ -146,14 +153,54 @@ private:
 View show(std::function<bool()> when, std::function<View()> then,
           std::function<View()> otherwise = {});
 
-// The identity of an item in a keyed list.
-using ListKey = std::variant<std::int64_t, std::string>;
+// The identity of an item in a keyed list: a number or a text. A plain class rather than a
+// variant: a list change builds, compares and moves thousands of keys, and these stay inline.
+class ListKey {
+public:
+    ListKey(std::int64_t number) : m_number(number) {}
+    ListKey(std::string text) : m_text(std::move(text)), m_is_text(true) {}
+    ListKey(const char* text) : ListKey(std::string(text)) {}
+
+    bool is_text() const { return m_is_text; }
+    std::int64_t number() const { return m_number; }
+    const std::string& text() const { return m_text; }
+
+    friend bool operator==(const ListKey& a, const ListKey& b) {
+        if (a.m_is_text != b.m_is_text) {
+            return false;
+        }
+        return a.m_is_text ? a.m_text == b.m_text : a.m_number == b.m_number;
+    }
+
+private:
+    std::int64_t m_number = 0;
+    std::string m_text;
+    bool m_is_text = false;
+};
 
 namespace detail {
 // The non-template part of for_each: keys(out) evaluates the items (tracked) and writes their keys
 // into out; render(i) builds the view of item i of that evaluation.
 View keyed_list(std::function<void(std::vector<ListKey>& out)> keys,
                 std::function<View(std::size_t index)> render);
+// The same for a list of cells: cells(out) evaluates the items (tracked) and writes each one's
+// identity into out; key(i) and render(i) are asked only for the items that need them.
+View keyed_cells(std::function<void(std::vector<const void*>& out)> cells,
+                 std::function<ListKey(std::size_t index)> key,
+                 std::function<View(std::size_t index)> render);
+
+template <typename T>
+struct is_cell : std::false_type {};
+template <typename T>
+struct is_cell<Signal<T>> : std::true_type {};
+template <typename T>
+struct is_cell<ReadSignal<T>> : std::true_type {};
+
+template <typename V>
+std::true_type signal_test(const ReadSignal<V>*);
+std::false_type signal_test(const void*);
+template <typename F>
+inline constexpr bool is_signal = decltype(signal_test(std::declval<const F*>()))::value;
 }  // namespace detail
 
 // A keyed list: one view per item, in order. When the items change, the views of surviving keys
@@ -167,10 +214,10 @@ View for_each_impl(ItemsFn items, KeyFn key, RenderFn render) {
         [items = std::move(items), key = std::move(key), latest](std::vector<ListKey>& keys) {
             std::vector<T> fresh = items();
             latest->swap(fresh);
-            keys.clear();
-            keys.reserve(latest->size());
-            for (const T& item : *latest) {
-                keys.push_back(key(item));
+            // Assigned in place: the slots of the last evaluation are reused.
+            keys.resize(latest->size(), ListKey(std::int64_t{0}));
+            for (std::size_t i = 0; i < latest->size(); ++i) {
+                keys[i] = key((*latest)[i]);
             }
         },
         [render = std::move(render), latest](std::size_t index) {
@@ -179,9 +226,33 @@ View for_each_impl(ItemsFn items, KeyFn key, RenderFn render) {
 }
 
 template <typename ItemsFn, typename KeyFn, typename RenderFn>
-View for_each(ItemsFn items, KeyFn key, RenderFn render) {
+requires(!detail::is_signal<ItemsFn>) View for_each(ItemsFn items, KeyFn key, RenderFn render) {
     using T = typename std::decay_t<std::invoke_result_t<ItemsFn&>>::value_type;
     return for_each_impl<T>(std::move(items), std::move(key), std::move(render));
+}
+
+// A keyed list over a signal's cells, read in place rather than copied. A cell that stays at its
+// place, or swaps places with another, keeps its row without its key being asked again, so a
+// change of a few cells costs little however long the list. A cell's key must not change while
+// the cell is in the list; keys are asked untracked.
+template <typename Cell, typename KeyFn, typename RenderFn>
+requires detail::is_cell<Cell>::value View for_each(const ReadSignal<std::vector<Cell>>& items,
+                                                    KeyFn key, RenderFn render) {
+    return detail::keyed_cells(
+        [items](std::vector<const void*>& cells) {
+            items.with([&](const std::vector<Cell>& list) {
+                cells.resize(list.size());
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    cells[i] = list[i].identity();
+                }
+            });
+        },
+        [items, key = std::move(key)](std::size_t index) {
+            return ListKey(key(items.get_untracked()[index]));
+        },
+        [items, render = std::move(render)](std::size_t index) {
+            return View(render(items.get_untracked()[index]));
+        });
 }
 
 // Builds the view under a new root and appends it to parent; disposing the root removes nothing.

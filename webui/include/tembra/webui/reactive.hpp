@@ -190,6 +190,8 @@ public:
     friend bool operator==(const ReadSignal& a, const ReadSignal& b) {
         return a.m_node == b.m_node;
     }
+    // The same for handles that are equal, and for no two handles that are not.
+    const void* identity() const { return m_node.get(); }
 
     // Internal: wraps a node of the core.
     explicit ReadSignal(std::shared_ptr<detail::ValueNode<T>> node) : m_node(std::move(node)) {}
