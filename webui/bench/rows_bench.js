@@ -23,9 +23,9 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
   const layout = () => host.offsetHeight;
   const swapA = 1;
   const swapB = rows - 2;
-  // The small operations run `repeats` times in a row (the timers' resolution is coarse), and
-  // their figures are per operation.
-  const repeats = 100;
+  // The small operations run `repeats` times in a row, and their figures are per operation:
+  // WebKit's timer counts whole milliseconds, so a run of 100 would leave them a tenth uncertain.
+  const repeats = Math.min(400, rows >> 2);
   const repeat = (op) => { for (let i = 0; i < repeats; i++) op(i); };
   const perOp = { swap: repeats, change: repeats, remove: repeats };
   const ops = {

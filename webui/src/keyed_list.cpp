@@ -14,6 +14,9 @@ namespace {
 struct Row {
     Root root;
     std::vector<NodeHandle> nodes;
+    // With the row rather than beside it: removing a row from a long list then moves pointers
+    // only.
+    ListKey key;
 };
 
 using Rows = std::vector<std::unique_ptr<Row>>;
@@ -30,10 +33,8 @@ struct Window {
 
 struct ListState {
     Rows rows;
-    // The rows' keys, side by side (a change compares thousands of them), and the keys of the
-    // latest evaluation from `key_base` on: all of them, or for a list of cells only those of the
-    // items that are not the same cells as before.
-    std::vector<ListKey> row_keys;
+    // The keys of the latest evaluation from `key_base` on: all of them, or for a list of cells
+    // only those of the items that are not the same cells as before.
     std::vector<ListKey> keys;
     std::size_t key_base = 0;
     // For a list of cells: the rows' cells and the latest evaluation's, by identity.
@@ -52,7 +53,7 @@ struct ListState {
 };
 
 std::unique_ptr<Row> build_row(ListState& state, std::size_t index) {
-    auto row = std::make_unique<Row>();
+    auto row = std::make_unique<Row>(Row{{}, {}, state.new_key(index)});
     View view;
     dom::Recording recording;
     row->root = create_root([&] { view = state.render(index); });
@@ -122,7 +123,6 @@ void swap_rows(ListState& state, std::size_t first, std::size_t last) {
     insert_row(b, a.nodes.front());
     insert_row(a, after_last);
     std::swap(state.rows[first], state.rows[last]);
-    std::swap(state.row_keys[first], state.row_keys[last]);
     if (!state.row_cells.empty()) {
         std::swap(state.row_cells[first], state.row_cells[last]);
     }
@@ -151,7 +151,7 @@ void skip_matching_ends(ListState& state, Window& w, Same same) {
 // Brings the rows in the window in line with the new keys there; new_size is the new item count.
 void follow_keys(ListState& state, Window w, std::size_t new_size) {
     skip_matching_ends(state, w, [&](std::size_t old_index, std::size_t new_index) {
-        return state.row_keys[old_index] == state.new_key(new_index);
+        return state.rows[old_index]->key == state.new_key(new_index);
     });
     if (w.empty()) {
         return;
@@ -193,7 +193,7 @@ void follow_keys(ListState& state, Window w, std::size_t new_size) {
 
     std::unordered_map<ListKey, std::size_t, KeyHash> old_index;
     for (std::size_t j = w.start; j < w.old_end; ++j) {
-        old_index.emplace(state.row_keys[j], j);
+        old_index.emplace(old_rows[j]->key, j);
     }
     std::vector<std::ptrdiff_t> sources(w.new_end - w.start, -1);
     bool any_kept = false;
@@ -253,22 +253,6 @@ void reconcile_keys(ListState& state) {
     } else {
         follow_keys(state, Window{0, state.rows.size(), state.keys.size()}, state.keys.size());
     }
-    // The rows now have the new keys; the old ones' storage takes the next evaluation.
-    std::swap(state.row_keys, state.keys);
-}
-
-// Replaces keys [first, last) by `with` (moved from).
-void replace_keys(std::vector<ListKey>& keys, std::size_t first, std::size_t last,
-                  std::vector<ListKey>& with) {
-    auto at = [](auto& v, std::size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
-    std::size_t common = std::min(last - first, with.size());
-    std::move(with.begin(), at(with, common), at(keys, first));
-    if (last - first > common) {
-        keys.erase(at(keys, first + common), at(keys, last));
-    } else {
-        keys.insert(at(keys, last), std::make_move_iterator(at(with, common)),
-                    std::make_move_iterator(with.end()));
-    }
 }
 
 // A list of cells (state.cells): a cell at the same place as before, or crossed with another, is
@@ -292,7 +276,6 @@ void reconcile_cells(ListState& state) {
         } else {
             follow_keys(state, w, new_size);
         }
-        replace_keys(state.row_keys, w.start, w.old_end, state.keys);
     }
     std::swap(state.row_cells, state.cells);
 }
