@@ -196,11 +196,12 @@ struct is_cell<Signal<T>> : std::true_type {};
 template <typename T>
 struct is_cell<ReadSignal<T>> : std::true_type {};
 
-template <typename V>
-std::true_type signal_test(const ReadSignal<V>*);
-std::false_type signal_test(const void*);
+// Whether F is a signal of a vector of cells (the for_each below that takes one).
+template <typename Cell>
+std::bool_constant<is_cell<Cell>::value> cells_test(const ReadSignal<std::vector<Cell>>*);
+std::false_type cells_test(const void*);
 template <typename F>
-inline constexpr bool is_signal = decltype(signal_test(std::declval<const F*>()))::value;
+inline constexpr bool is_cells_signal = decltype(cells_test(std::declval<const F*>()))::value;
 }  // namespace detail
 
 // A keyed list: one view per item, in order. When the items change, the views of surviving keys
@@ -226,7 +227,8 @@ View for_each_impl(ItemsFn items, KeyFn key, RenderFn render) {
 }
 
 template <typename ItemsFn, typename KeyFn, typename RenderFn>
-requires(!detail::is_signal<ItemsFn>) View for_each(ItemsFn items, KeyFn key, RenderFn render) {
+requires(!detail::is_cells_signal<ItemsFn>) View
+    for_each(ItemsFn items, KeyFn key, RenderFn render) {
     using T = typename std::decay_t<std::invoke_result_t<ItemsFn&>>::value_type;
     return for_each_impl<T>(std::move(items), std::move(key), std::move(render));
 }
