@@ -148,8 +148,8 @@ void skip_matching_ends(ListState& state, Window& w, Same same) {
     }
 }
 
-// Brings the rows in the window in line with the new keys there; new_size is the new item count.
-void follow_keys(ListState& state, Window w, std::size_t new_size) {
+// Brings the rows in the window in line with the new keys there.
+void follow_keys(ListState& state, Window w) {
     skip_matching_ends(state, w, [&](std::size_t old_index, std::size_t new_index) {
         return state.rows[old_index]->key == state.new_key(new_index);
     });
@@ -183,6 +183,7 @@ void follow_keys(ListState& state, Window w, std::size_t new_size) {
         return;
     }
 
+    std::size_t new_size = old_rows.size() - w.old_end + w.new_end;
     Rows rows(new_size);
     for (std::size_t i = 0; i < w.start; ++i) {
         rows[i] = std::move(old_rows[i]);
@@ -251,7 +252,7 @@ void reconcile_keys(ListState& state) {
     if (state.first_run != nullptr) {
         build_first_rows(state, state.keys.size());
     } else {
-        follow_keys(state, Window{0, state.rows.size(), state.keys.size()}, state.keys.size());
+        follow_keys(state, Window{0, state.rows.size(), state.keys.size()});
     }
 }
 
@@ -274,7 +275,7 @@ void reconcile_cells(ListState& state) {
         if (state.first_run != nullptr) {
             build_first_rows(state, new_size);
         } else {
-            follow_keys(state, w, new_size);
+            follow_keys(state, w);
         }
     }
     std::swap(state.row_cells, state.cells);
