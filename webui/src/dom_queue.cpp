@@ -21,15 +21,13 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
         var texts = new Array(4096).fill("");
         var decoder = new TextDecoder();
         var templates = [];
-        // Listeners by handler id, so that a released handler's listener can be taken off its node.
-        var listeners = new Map();
-        var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 6, 3, 3, 2, 2];
+        var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 7, 3, 3, 2, 2, 5];
         var batchBytes = 0;
         // A template is a copy of the row it was made from, with the path from its root to each
         // node of the row in the row's creation order.
         var makeTemplate = function(at, count) {
             var root = nodes[HEAP32[at]];
-            var paths = [null];
+            var paths = [[]];
             for (var k = 1; k < count; k++) {
                 var path = [];
                 for (var node = nodes[HEAP32[at + k]]; node !== root; node = node.parentNode) {
@@ -39,31 +37,37 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
             }
             return {node: root.cloneNode(true), paths: paths};
         };
+        // Node k of the copy of a template whose root is `root` (sibling steps rather than
+        // childNodes: no node list object per step).
+        var nodeAt = function(template, root, k) {
+            var path = template.paths[k];
+            var node = root;
+            for (var p = 0; p < path.length; p++) {
+                node = node.firstChild;
+                for (var step = path[p]; step > 0; step--) node = node.nextSibling;
+            }
+            return node;
+        };
         var clone = function(template, at, count) {
             var root = template.node.cloneNode(true);
             nodes[HEAP32[at]] = root;
-            for (var k = 1; k < count; k++) {
-                var path = template.paths[k];
-                var node = root;
-                // Sibling steps rather than childNodes: no node list object per step.
-                for (var p = 0; p < path.length; p++) {
-                    node = node.firstChild;
-                    for (var step = path[p]; step > 0; step--) node = node.nextSibling;
-                }
-                nodes[HEAP32[at + k]] = node;
-            }
+            for (var k = 1; k < count; k++) nodes[HEAP32[at + k]] = nodeAt(template, root, k);
         };
+        // Short ASCII strings from their codes, gathered in one reused array: no string per
+        // character, and no view of the memory per call.
+        var codes = [];
         var decode = function(at, size) {
             var heap = HEAPU8;
             var start = batchBytes + at;
             if (size <= 32) {
-                var result = "";
+                codes.length = size;
+                var ascii = 0;
                 for (var k = 0; k < size; k++) {
                     var c = heap[start + k];
-                    if (c > 127) return decoder.decode(heap.subarray(start, start + size));
-                    result += String.fromCharCode(c);
+                    codes[k] = c;
+                    ascii |= c;
                 }
-                return result;
+                if (ascii < 128) return String.fromCharCode.apply(null, codes);
             }
             return decoder.decode(heap.subarray(start, start + size));
         };
@@ -72,17 +76,16 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
             var h = HEAP32;
             return h[at + 1] < 0 ? texts[h[at]] : decode(h[at], h[at + 1]);
         };
-        var listen = function(node, name, id, capture) {
+        // A listener's record (its node, event and function) lives in the node table under an
+        // entry of its own, so that Unlisten can take it off the node.
+        var listen = function(node, name, id, capture, record) {
             var listener = function(event) { _tembra_webui_dispatch(id, Emval.toHandle(event)); };
             node.addEventListener(name, listener, capture);
-            listeners.set(id, {node: node, name: name, listener: listener, capture: capture});
+            nodes[record] = {node: node, name: name, listener: listener, capture: capture};
         };
-        var unlisten = function(id) {
-            var entry = listeners.get(id);
-            if (entry) {
-                listeners.delete(id);
-                entry.node.removeEventListener(entry.name, entry.listener, entry.capture);
-            }
+        var unlisten = function(record) {
+            var entry = nodes[record];
+            if (entry) entry.node.removeEventListener(entry.name, entry.listener, entry.capture);
         };
         var apply = function(words, count) {
             var i = words >> 2;
@@ -112,11 +115,12 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
                     case 16: n.appendChild(nodes[h[i + 2]]); break;
                     case 17: var before = nodes[h[i + 2]]; before.parentNode.insertBefore(n, before); break;
                     case 18: n.remove(); break;
-                    case 19: listen(n, text(i + 2), h[i + 4], h[i + 5] !== 0); break;
+                    case 19: listen(n, text(i + 2), h[i + 4], h[i + 5] !== 0, h[i + 6]); break;
                     case 20: clone(templates[h[i + 1]], i + 3, h[i + 2]); break;
                     case 21: templates[h[i + 1]] = makeTemplate(i + 3, h[i + 2]); break;
                     case 22: templates[h[i + 1]] = undefined; break;
                     case 23: unlisten(h[i + 1]); break;
+                    case 24: var t = templates[h[i + 1]]; nodeAt(t, t.node, h[i + 2]).removeAttribute(text(i + 3)); break;
                     }
                 } catch (error) {
                     console.error(error);
@@ -207,6 +211,20 @@ void written() {
     }
 }
 
+// Word by word: an inserted list would cost a copy call per operation.
+template <typename... Words>
+void append(std::vector<std::int32_t>& words, Op op, Words... operands) {
+    words.push_back(static_cast<std::int32_t>(op));
+    (words.push_back(operands), ...);
+}
+
+// Queues one operation.
+template <typename... Words>
+void write(Op op, Words... operands) {
+    append(queue().batch().words, op, operands...);
+    written();
+}
+
 struct ApplyingGuard {
     ApplyingGuard() { queue().applying = true; }
     ~ApplyingGuard() { queue().applying = false; }
@@ -233,46 +251,42 @@ Text text(std::string_view content) {
         }
         cached.assign(content);
         Text bytes = inline_bytes(batch, content);
-        batch.words.insert(batch.words.end(),
-                           {static_cast<std::int32_t>(Op::DefineText), slot, bytes.a, bytes.b});
+        append(batch.words, Op::DefineText, slot, bytes.a, bytes.b);
     }
     q.taken_slot = slot;
     return Text{slot, -1};
 }
 
+Text inline_text(std::string_view content) {
+    return inline_bytes(queue().batch(), content);
+}
+
 void emit(Op op, std::int32_t a) {
-    queue().batch().words.insert(queue().batch().words.end(), {static_cast<std::int32_t>(op), a});
-    written();
+    write(op, a);
 }
 
 void emit(Op op, std::int32_t a, std::int32_t b) {
-    queue().batch().words.insert(queue().batch().words.end(),
-                                 {static_cast<std::int32_t>(op), a, b});
-    written();
+    write(op, a, b);
 }
 
 void emit(Op op, std::int32_t a, Text b) {
-    queue().batch().words.insert(queue().batch().words.end(),
-                                 {static_cast<std::int32_t>(op), a, b.a, b.b});
-    written();
+    write(op, a, b.a, b.b);
 }
 
 void emit(Op op, std::int32_t a, Text b, std::int32_t c) {
-    queue().batch().words.insert(queue().batch().words.end(),
-                                 {static_cast<std::int32_t>(op), a, b.a, b.b, c});
-    written();
+    write(op, a, b.a, b.b, c);
 }
 
 void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d) {
-    queue().batch().words.insert(queue().batch().words.end(),
-                                 {static_cast<std::int32_t>(op), a, b.a, b.b, c, d});
-    written();
+    write(op, a, b.a, b.b, c, d);
+}
+
+void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d, std::int32_t e) {
+    write(op, a, b.a, b.b, c, d, e);
 }
 
 void emit(Op op, std::int32_t a, Text b, Text c) {
-    queue().batch().words.insert(queue().batch().words.end(),
-                                 {static_cast<std::int32_t>(op), a, b.a, b.b, c.a, c.b});
-    written();
+    write(op, a, b.a, b.b, c.a, c.b);
 }
 
 std::int32_t hold(const emscripten::val& value) {
@@ -311,8 +325,8 @@ void end_update() {
 }
 
 std::size_t op_size(const std::int32_t* op) {
-    static constexpr std::array<std::size_t, 24> sizes = {0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5,
-                                                          5, 4, 5, 6, 3, 3, 2, 6, 3, 3, 2, 2};
+    static constexpr std::array<std::size_t, 25> sizes = {0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5,
+                                                          4, 5, 6, 3, 3, 2, 7, 3, 3, 2, 2, 5};
     auto code = static_cast<Op>(op[0]);
     std::size_t size = sizes[static_cast<std::size_t>(op[0])];
     return code == Op::Clone || code == Op::MakeTemplate ? size + static_cast<std::size_t>(op[2])

@@ -37,11 +37,12 @@ enum class Op : std::int32_t {
     Append,            // parent, node
     InsertBefore,      // node, before (into before's parent)
     Remove,            // node
-    Listen,            // node, event name, handler id, capture (0 or 1)
+    Listen,            // node, event name, handler id, capture (0 or 1), record (a node entry)
     Clone,             // template, count, the nodes of the copy in the template's order
     MakeTemplate,      // template, count, the nodes of the model in creation order (root first)
     ReleaseTemplate,   // template
-    Unlisten,          // handler id: takes its listener off the node
+    Unlisten,          // record: takes its listener off the node
+    StripAttribute,    // template, node (its place in the model's creation order), name
 };
 
 // The size in words of the operation that starts at `op`.
@@ -56,12 +57,16 @@ struct Text {
 // Prepares a string operand; may queue the definition of a cache slot, so call it before emit.
 Text text(std::string_view content);
 
+// A string operand written into the batch itself: stays valid whatever is cached later.
+Text inline_text(std::string_view content);
+
 // Queues one operation.
 void emit(Op op, std::int32_t a);
 void emit(Op op, std::int32_t a, std::int32_t b);
 void emit(Op op, std::int32_t a, Text b);
 void emit(Op op, std::int32_t a, Text b, std::int32_t c);
 void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d);
+void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d, std::int32_t e);
 void emit(Op op, std::int32_t a, Text b, Text c);
 
 // Keeps a script value alive until the batch that uses it is applied; gives its handle.

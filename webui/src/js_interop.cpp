@@ -22,11 +22,17 @@ namespace {
 
 using Handler = std::function<void(const val&)>;
 
+// A handler with the owner it runs under.
+struct Registered {
+    Owner owner;
+    Handler handler;
+};
+
 // Handlers by id. An id is never reused: a page script may keep an element after its listener was
 // released, and an event it fires then must find no handler rather than someone else's. (2^31
 // registrations outlast any session.)
 struct CallbackTable {
-    std::unordered_map<int, Handler> handlers;
+    std::unordered_map<int, Registered> handlers;
     int next_id = 1;
 };
 
@@ -35,14 +41,12 @@ CallbackTable& table() {
     return instance;
 }
 
-// Adds handler, to run guarded, batched, under the current owner; the caller releases it.
+// Adds handler, to run guarded, batched, under the owner current now; the caller releases it.
 int add_handler(Handler handler) {
     Owner owner = Owner::current();
     CallbackTable& t = table();
     int id = t.next_id++;
-    t.handlers.emplace(id, [owner, handler = std::move(handler)](const val& argument) {
-        run_guarded([&] { owner.run([&] { batch([&] { handler(argument); }); }); });
-    });
+    t.handlers.emplace(id, Registered{owner, std::move(handler)});
     return id;
 }
 
@@ -151,11 +155,13 @@ val make_function(Handler handler) {
 void add_element_listener(const Node& element, std::string_view event, Handler handler,
                           bool capture) {
     int id = add_handler(std::move(handler));
+    Node record = Node::allocate();
     dom::Text name = dom::text(event);
-    dom::emit(dom::Op::Listen, element.id(), name, id, capture ? 1 : 0);
-    on_cleanup([id] {
+    dom::emit(dom::Op::Listen, element.id(), name, id, capture ? 1 : 0, record.id());
+    // The record's entry is released with this cleanup, after the listener is off.
+    on_cleanup([id, record] {
         release_handler(id);
-        dom::emit(dom::Op::Unlisten, id);
+        dom::emit(dom::Op::Unlisten, record.id());
     });
 }
 
@@ -174,6 +180,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tembra_webui_dispatch(int id, EM_VAL argume
         return;
     }
     // A copy: the handler may release itself while it runs.
-    Handler handler = found->second;
-    handler(argument);
+    Registered registered = found->second;
+    tembra::webui::run_guarded([&] {
+        registered.owner.run([&] { tembra::webui::batch([&] { registered.handler(argument); }); });
+    });
 }

@@ -319,6 +319,10 @@ void create_effect(std::function<void()> body) {
 void on_cleanup(std::function<void()> cleanup) {
     detail::OwnerNode* owner = detail::current_owner();
     if (owner != nullptr) {
+        // Owners that have cleanups mostly have a few (a row's listeners, say).
+        if (owner->cleanups.empty()) {
+            owner->cleanups.reserve(4);
+        }
         owner->cleanups.push_back(std::move(cleanup));
     }
 }

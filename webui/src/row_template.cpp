@@ -20,17 +20,45 @@ struct Entry {
     int step = -1;
 };
 
+using NamedNode = std::pair<std::int32_t, std::string_view>;
+
+// A row's recorded operations read back. One instance serves every row (rows are parsed one at a
+// time), so that its vectors keep their storage from row to row.
 struct Parsed {
     std::vector<std::int32_t> created;  // node ids in creation order; the first is the root
     std::vector<Step> steps;
     std::vector<Entry> entries;
     bool fits = true;  // only elements, text, appends and attributes make up the structure
+
+    // Scratch of the parse and of the rewrite.
+    std::vector<NamedNode> defined;
+    std::vector<std::int32_t> property_targets;
+    std::vector<int> appended;
+    std::vector<bool> parent;
+    std::vector<NamedNode> written;
+    std::vector<std::int32_t> recorded;
+
+    void clear() {
+        created.clear();
+        steps.clear();
+        entries.clear();
+        fits = true;
+        defined.clear();
+        property_targets.clear();
+        written.clear();
+    }
 };
+
+Parsed& parsed_row() {
+    static Parsed instance;
+    return instance;
+}
 
 // The content of string operands as the recorded operations see it.
 class TextReader {
 public:
-    explicit TextReader(const Recording& recording) : m_recording(recording) {}
+    TextReader(const Recording& recording, std::vector<NamedNode>& defined)
+        : m_recording(recording), m_defined(defined) {}
 
     void define(std::int32_t slot, std::int32_t at, std::int32_t size) {
         m_defined.emplace_back(slot, bytes(at, size));
@@ -54,7 +82,7 @@ private:
     }
 
     const Recording& m_recording;
-    std::vector<std::pair<std::int32_t, std::string_view>> m_defined;
+    std::vector<NamedNode>& m_defined;
 };
 
 bool is_create(Op op) {
@@ -66,11 +94,10 @@ std::int32_t local_index(const std::vector<std::int32_t>& created, std::int32_t 
     return found == created.rend() ? -1 : static_cast<std::int32_t>(created.rend() - found - 1);
 }
 
-Parsed parse(const Recording& recording) {
+void parse(const Recording& recording, Parsed& row) {
     const std::vector<std::int32_t>& words = batch_words();
-    TextReader texts(recording);
-    Parsed row;
-    std::vector<std::int32_t> property_targets;
+    row.clear();
+    TextReader texts(recording, row.defined);
     for (std::size_t at = recording.start(); at < words.size();) {
         const std::int32_t* op = &words[at];
         Entry entry{at, op_size(op)};
@@ -111,7 +138,7 @@ Parsed parse(const Recording& recording) {
             case Op::SetProperty:
             case Op::SetBoolProperty:
             case Op::SetValueProperty:
-                property_targets.push_back(local_index(row.created, op[1]));
+                row.property_targets.push_back(local_index(row.created, op[1]));
                 break;
             case Op::SetText:
             case Op::Listen:
@@ -132,34 +159,34 @@ Parsed parse(const Recording& recording) {
     }
     if (!row.fits || row.created.empty()) {
         row.fits = false;
-        return row;
+        return;
     }
     // Every node but the root is appended once, within the row, so all are under the root. Each
     // attribute, style property and class is written once per node (so a template's value is the
     // final one), and no property is set on a node with children (textContent would replace them).
-    std::vector<int> appended(row.created.size(), 0);
-    std::vector<bool> parent(row.created.size(), false);
-    std::vector<std::pair<std::int32_t, std::string_view>> written;
+    std::vector<int>& appended = row.appended;
+    std::vector<bool>& parent = row.parent;
+    std::vector<NamedNode>& written = row.written;
+    appended.assign(row.created.size(), 0);
+    parent.assign(row.created.size(), false);
     for (const Step& step : row.steps) {
         if (step.op == Op::Append) {
             ++appended[static_cast<std::size_t>(step.child)];
             parent[static_cast<std::size_t>(step.node)] = true;
         } else if (!is_create(step.op)) {
-            std::pair<std::int32_t, std::string_view> key{
-                step.node * 4 + (step.op == Op::SetStyle      ? 1
-                                 : step.op == Op::ToggleClass ? 2
-                                                              : 0),
-                step.name};
+            NamedNode key{step.node * 4 + (step.op == Op::SetStyle      ? 1
+                                           : step.op == Op::ToggleClass ? 2
+                                                                        : 0),
+                          step.name};
             row.fits = row.fits && std::find(written.begin(), written.end(), key) == written.end();
             written.push_back(key);
         }
     }
-    row.fits = row.fits && appended[0] == 0 &&
-               std::all_of(appended.begin() + 1, appended.end(), [](int n) { return n == 1; }) &&
-               std::none_of(property_targets.begin(), property_targets.end(), [&](std::int32_t n) {
-                   return n >= 0 && parent[static_cast<std::size_t>(n)];
-               });
-    return row;
+    row.fits =
+        row.fits && appended[0] == 0 &&
+        std::all_of(appended.begin() + 1, appended.end(), [](int n) { return n == 1; }) &&
+        std::none_of(row.property_targets.begin(), row.property_targets.end(),
+                     [&](std::int32_t n) { return n >= 0 && parent[static_cast<std::size_t>(n)]; });
 }
 
 // Whether a later row's step can come from the template's copy (drop: the copy already holds its
@@ -204,6 +231,36 @@ Fit fit(const Step& model, const Step& step, const std::vector<Step>& steps) {
     }
 }
 
+// A step whose attribute the template no longer holds: written by every row.
+Fit stripped_fit(const Step& model, const Step& step) {
+    return model.op == step.op && model.node == step.node && model.name == step.name ? Fit::Keep
+                                                                                     : Fit::Miss;
+}
+
+// Takes off the template each attribute that a row writes with another value (on a node that
+// allows it), with the attributes written after it on that node, so that the rows write them back
+// in their order; their fits become Keep. Gives the steps newly taken off.
+std::vector<std::size_t> strip_differing(const std::vector<Step>& shape,
+                                         const std::vector<bool>& strippable,
+                                         std::vector<bool>& stripped, std::vector<Fit>& fits) {
+    std::vector<std::size_t> newly;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const Step& model = shape[i];
+        if (fits[i] != Fit::Keep || model.op != Op::SetAttribute || stripped[i] ||
+            !strippable[static_cast<std::size_t>(model.node)]) {
+            continue;
+        }
+        for (std::size_t j = i; j < shape.size(); ++j) {
+            if (shape[j].op == Op::SetAttribute && shape[j].node == model.node && !stripped[j]) {
+                stripped[j] = true;
+                fits[j] = Fit::Keep;
+                newly.push_back(j);
+            }
+        }
+    }
+    return newly;
+}
+
 std::int32_t next_template_id() {
     static std::int32_t last = 0;
     return ++last;
@@ -211,10 +268,10 @@ std::int32_t next_template_id() {
 
 // Replaces the recorded operations by `make(entry, out)`'s output for each, in order.
 template <typename Make>
-void rewrite(const Recording& recording, const Parsed& row, Make make) {
+void rewrite(const Recording& recording, Parsed& row, Make make) {
     std::vector<std::int32_t>& words = batch_words();
-    std::vector<std::int32_t> recorded(
-        words.begin() + static_cast<std::ptrdiff_t>(recording.start()), words.end());
+    std::vector<std::int32_t>& recorded = row.recorded;
+    recorded.assign(words.begin() + static_cast<std::ptrdiff_t>(recording.start()), words.end());
     words.resize(recording.start());
     auto op_at = [&](const Entry& entry) { return &recorded[entry.at - recording.start()]; };
     for (const Entry& entry : row.entries) {
@@ -238,11 +295,30 @@ RowTemplate::~RowTemplate() {
     }
 }
 
+void RowTemplate::take_model(const std::vector<Step>& steps, std::size_t nodes) {
+    m_nodes = nodes;
+    m_shape.clear();
+    m_strings.clear();
+    m_strippable.assign(m_nodes, true);
+    for (const Step& step : steps) {
+        Step owned = step;
+        owned.name = m_strings.emplace_back(step.name);
+        owned.value = m_strings.emplace_back(step.value);
+        m_shape.push_back(owned);
+        if (step.op == Op::ToggleClass || step.op == Op::SetStyle ||
+            step.op == Op::RemoveAttribute) {
+            m_strippable[static_cast<std::size_t>(step.node)] = false;
+        }
+    }
+    m_stripped.assign(m_shape.size(), false);
+}
+
 void RowTemplate::row_built(const Recording& recording, const std::vector<NodeHandle>& nodes) {
     if (m_misses >= kMaxMisses || !recording.intact() || nodes.size() != 1) {
         return;
     }
-    Parsed row = parse(recording);
+    Parsed& row = parsed_row();
+    parse(recording, row);
     if (!row.fits || row.created.front() != nodes.front().id()) {
         ++m_misses;
         return;
@@ -252,13 +328,7 @@ void RowTemplate::row_built(const Recording& recording, const std::vector<NodeHa
         // The first row is built as written; its copy is taken before its releases empty the
         // table entries that the copy's paths are found from.
         m_id = next_template_id();
-        m_nodes = row.created.size();
-        for (const Step& step : row.steps) {
-            Step owned = step;
-            owned.name = m_strings.emplace_back(step.name);
-            owned.value = m_strings.emplace_back(step.value);
-            m_shape.push_back(owned);
-        }
+        take_model(row.steps, row.created.size());
         std::vector<std::int32_t> releases;
         rewrite(recording, row,
                 [&](const Entry& entry, const std::int32_t* op, std::vector<std::int32_t>& out) {
@@ -275,21 +345,30 @@ void RowTemplate::row_built(const Recording& recording, const std::vector<NodeHa
         ++m_misses;
         return;
     }
-    std::vector<Fit> fits;
-    fits.reserve(row.steps.size());
+    static std::vector<Fit> fits;
+    fits.clear();
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
-        fits.push_back(fit(m_shape[i], row.steps[i], row.steps));
+        fits.push_back(m_stripped[i] ? stripped_fit(m_shape[i], row.steps[i])
+                                     : fit(m_shape[i], row.steps[i], row.steps));
         if (fits.back() == Fit::Miss) {
             ++m_misses;
             return;
         }
     }
     m_misses = 0;
+    // An attribute that differs from the template's is taken off it: a copy whose attribute
+    // already holds another value costs more to set (a date input lays out its fields again).
+    std::vector<std::size_t> stripped = strip_differing(m_shape, m_strippable, m_stripped, fits);
     rewrite(recording, row,
             [&](const Entry& entry, const std::int32_t* op, std::vector<std::int32_t>& out) {
                 if (entry.step < 0) {
                     out.insert(out.end(), op, op + entry.size);
                 } else if (entry.step == 0) {
+                    for (std::size_t i : stripped) {
+                        Text name = inline_text(m_shape[i].name);
+                        out.insert(out.end(), {static_cast<std::int32_t>(Op::StripAttribute), m_id,
+                                               m_shape[i].node, name.a, name.b});
+                    }
                     append_nodes(out, Op::Clone, m_id, row.created);
                 } else if (fits[static_cast<std::size_t>(entry.step)] == Fit::Keep) {
                     // A text node of its own content becomes the copy's text node, reset.

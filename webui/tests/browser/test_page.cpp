@@ -57,6 +57,7 @@ View rich_row(const RichItem& item) {
                       .child(View(Element::html("span").text(item.label)))
                       .child(View(Element::html("input")
                                       .attr("value", item.label)
+                                      .attr("title", "label")
                                       .on("input", [key = item.key](const val&) {
                                           state().log.push_back("input " + key);
                                       })));

@@ -79,7 +79,7 @@ test("keyed list rows come out the same whether built from a template or one by 
   // What each row must be, as the module would build it operation by operation.
   const expected = (item) =>
     `<div data-key="${item.key}" class="item${item.on ? " on" : ""}" style="color: ${item.on ? "red" : "blue"};">` +
-    `<span>${item.label}</span><input value="${item.label}">${item.key === "odd" ? "<b>odd</b>" : ""}</div>`;
+    `<span>${item.label}</span><input value="${item.label}" title="label">${item.key === "odd" ? "<b>odd</b>" : ""}</div>`;
   // A surviving key keeps its row as first built, so an item's content follows from its key.
   const rows = (keys) => keys.map((key) => {
     const code = key.charCodeAt(0);
