@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "entry_matchers.hpp"
+
 namespace tembra::core {
 namespace {
 
@@ -192,6 +194,56 @@ TEST(ReplyJson, ReadsMembersByNameOnly) {
     EXPECT_EQ(periods.value(), (std::vector<Period>{Period("a"), Period("b")}));
     EXPECT_FALSE(periods_from_reply_json(json::parse(R"([["a"]])")));
     EXPECT_FALSE(period_from_reply_json(json::parse(R"({"name": null})")));
+}
+
+// The reply text read straight into entries comes out as the conversion of its parsed value: the
+// same entries, or the same message.
+class ReplyText : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(ReplyText, ReadsAsTheParsedValueConverts) {
+    std::string_view text = GetParam();
+    auto direct = task_entries_from_reply_text(text);
+    auto converted = task_entries_from_reply_json(json::parse(text, nullptr, false));
+    ASSERT_EQ(static_cast<bool>(direct), static_cast<bool>(converted)) << text;
+    if (converted) {
+        testing::expect_entries(direct.value(), converted.value());
+    } else {
+        EXPECT_EQ(direct.error(), converted.error()) << text;
+    }
+}
+
+constexpr std::string_view entry_a =
+    R"({"index": 0, "label": "caf\u00e9 \"x\"", "spent": 65535, "bin": "b", "date": "2024-03-05T10:20:30.5+02:00"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyText,
+    ::testing::Values(
+        "[]",
+        R"([{"index": 3, "label": "Review", "spent": 2, "bin": "Dev", "date": "2024-03-05T10:20:30Z"}])",
+        R"([{"date": "2024-03-05T10:20:30Z", "bin": "", "spent": 1, "label": "", "index": 65535}])",
+        R"([{"index": 1, "label": "x", "spent": 1, "bin": "b", "date": "2024-03-05T10:20:30Z", "note": [1, {"a": null}]}])",
+        R"([{"index": 1, "label": "x", "spent": 1, "bin": "b", "date": "2024-03-05T10:20:30Z", "index": 2}])",
+        R"([{"index": 1, "label": "x", "spent": 1, "bin": "b"}])",
+        R"([{"index": -1, "label": "x", "spent": 1, "bin": "b", "date": "2024-03-05T10:20:30Z"}])",
+        R"([{"index": 1, "label": "x", "spent": 65536, "bin": "b", "date": "2024-03-05T10:20:30Z"}])",
+        R"([{"index": 1, "label": "x", "spent": 1.0, "bin": "b", "date": "2024-03-05T10:20:30Z"}])",
+        R"([{"index": "1", "label": "x", "spent": 1, "bin": "b", "date": "2024-03-05T10:20:30Z"}])",
+        R"([{"index": 1, "label": null, "spent": 1, "bin": "b", "date": "2024-03-05T10:20:30Z"}])",
+        R"([{"index": 1, "label": "x", "spent": 1, "bin": ["b"], "date": "2024-03-05T10:20:30Z"}])",
+        R"([{"index": 1, "label": "x", "spent": 1, "bin": "b", "date": "2024-03-05 10:20"}])",
+        R"([[3, "Review", 2, "Dev", "2024-03-05T10:20:30Z"]])", R"({"index": 1})", "null", "7",
+        R"("text")", "[", R"([{"index": 1,)", R"([] [])", "", "not json"),
+    [](const ::testing::TestParamInfo<std::string_view>& info) {
+        return "case" + std::to_string(info.index);
+    });
+
+TEST(ReplyText, ReadsMultibyteTextAndEveryEntry) {
+    std::string text = "[" + std::string(entry_a) + "," + std::string(entry_a) + "]";
+    auto entries = task_entries_from_reply_text(text);
+    ASSERT_TRUE(entries) << entries.error();
+    ASSERT_EQ(entries.value().size(), 2u);
+    EXPECT_EQ(entries.value()[1].label, "caf\xc3\xa9 \"x\"");
+    EXPECT_EQ(entries.value()[1].spent, 65535);
 }
 
 TEST(JsonText, LabelsWithQuotesAndSeparatorsRoundTrip) {

@@ -16,11 +16,10 @@ using emscripten::val;
 
 void read_hours_timed(std::string period, val done) {
     const double start = emscripten_get_now();
-    tembra::page_client::invoke(
+    tembra::page_client::invoke_for_entries(
         "read_hours",
         tembra::page_client::to_json(tembra::page_client::ReadArgs{tembra::core::Period(period)}),
-        [start, done](const tembra::Json& reply) {
-            auto entries = tembra::page_client::task_entries_from_reply(reply);
+        [start, done](auto entries) {
             const double elapsed = emscripten_get_now() - start;
             done(elapsed, entries ? static_cast<int>(entries.value().size()) : -1);
         });

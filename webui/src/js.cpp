@@ -19,6 +19,12 @@ EM_JS(void, tembra_console_error, (const char* text, int size, EM_VAL detail, in
         console.error(UTF8ToString(text, size));
     }
 });
+// Writes the string's UTF-8 form into out (at most capacity bytes, enough for three per UTF-16
+// unit); gives the bytes written.
+EM_JS(int, tembra_encode_utf8, (EM_VAL string, char* out, int capacity), {
+    var encoder = Module.tembraEncoder || (Module.tembraEncoder = new TextEncoder());
+    return encoder.encodeInto(Emval.toValue(string), HEAPU8.subarray(out, out + capacity)).written;
+});
 // clang-format on
 
 namespace tembra::webui {
@@ -42,6 +48,14 @@ void then(const val& promise, std::function<void(const val& value)> on_ok,
         error = detail::js::make_function(wrap(std::move(on_error)));
     });
     promise.call<void>("then", ok, error);
+}
+
+std::string utf8_text(const val& string) {
+    std::string text(string["length"].as<std::size_t>() * 3, '\0');
+    int written =
+        tembra_encode_utf8(string.as_handle(), text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(written));
+    return text;
 }
 
 void console_error(std::string_view message) {

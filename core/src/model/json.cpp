@@ -1,5 +1,7 @@
 #include "tembra/core/json.hpp"
 
+#include "task_entry_fields.hpp"
+
 #include <array>
 #include <optional>
 
@@ -40,10 +42,8 @@ Result<std::uint16_t, std::string> u16_from_json(const json& value) {
     return fail(invalid_type_message(value, expected_u16));
 }
 
-// The fields of a TaskEntry in declaration order; the order of the array form and of the search
-// for a missing member.
-enum class Field { Index, Label, Spent, Bin, Date };
-constexpr std::array<std::string_view, 5> field_names = {"index", "label", "spent", "bin", "date"};
+using detail::Field;
+using detail::field_names;
 
 std::optional<Field> field_named(std::string_view name) {
     for (std::size_t i = 0; i < field_names.size(); ++i) {

@@ -64,30 +64,28 @@ View HoursDashdoard() {
     auto const hours = webui::create_resource(
         [active] { return active.get(); },
         [entries, draft, reads](core::Period const& period, webui::Resolve<webui::Unit> resolve) {
-            page_client::invoke("read_hours", page_client::to_json(page_client::ReadArgs{period}),
-                                [=](Json const& reply) {
-                                    auto read = page_client::task_entries_from_reply(reply);
-                                    if (!read) {
-                                        page_client::report_conversion_error("read_hours",
-                                                                             read.error());
-                                        return;
-                                    }
-                                    EntryCells cells;
-                                    cells.reserve(read.value().size());
-                                    for (TaskEntry& entry : read.value())
-                                        cells.emplace_back(std::move(entry));
-                                    // Past 65535 entries no add can happen (see add), whatever the
-                                    // draft's index.
-                                    std::uint16_t const index =
-                                        next_entry_index(cells.size(), greatest_index(cells))
-                                            .value_or(std::numeric_limits<std::uint16_t>::max());
-                                    ++*reads;
-                                    webui::batch([&] {
-                                        entries.set(std::move(cells));
-                                        draft.set(fresh_draft(index));
-                                        resolve(webui::Unit{});
-                                    });
-                                });
+            page_client::invoke_for_entries(
+                "read_hours", page_client::to_json(page_client::ReadArgs{period}),
+                [=](Result<std::vector<TaskEntry>, std::string> read) {
+                    if (!read) {
+                        page_client::report_conversion_error("read_hours", read.error());
+                        return;
+                    }
+                    EntryCells cells;
+                    cells.reserve(read.value().size());
+                    for (TaskEntry& entry : read.value())
+                        cells.emplace_back(std::move(entry));
+                    // Past 65535 entries no add can happen (see add), whatever the draft's index.
+                    std::uint16_t const index =
+                        next_entry_index(cells.size(), greatest_index(cells))
+                            .value_or(std::numeric_limits<std::uint16_t>::max());
+                    ++*reads;
+                    webui::batch([&] {
+                        entries.set(std::move(cells));
+                        draft.set(fresh_draft(index));
+                        resolve(webui::Unit{});
+                    });
+                });
         });
 
     auto available = [active] {

@@ -39,5 +39,9 @@ Result<TaskEntry, std::string> task_entry_from_reply_json(const Json& value);
 Result<std::vector<TaskEntry>, std::string> task_entries_from_reply_json(const Json& value);
 Result<Period, std::string> period_from_reply_json(const Json& value);
 Result<std::vector<Period>, std::string> periods_from_reply_json(const Json& value);
+// A list of entries straight from the reply's JSON text, without building its JSON value (a
+// period's reply can hold 65,536 entries): the same outcome as task_entries_from_reply_json of
+// the parsed text, where text that is not JSON counts as a discarded value.
+Result<std::vector<TaskEntry>, std::string> task_entries_from_reply_text(std::string_view text);
 
 }  // namespace tembra::core

@@ -27,9 +27,15 @@ void invoke(std::string_view command, const Json& args, ReplyCallback on_reply);
 // Calls a command that takes none: no argument text is sent at all.
 void invoke(std::string_view command, ReplyCallback on_reply);
 
+// Calls a command whose reply is a list of entries (read_hours): the reply's text is read straight
+// into entries, which a long period's reply needs; one that does not convert fails with the
+// conversion's message.
+using EntriesCallback =
+    std::function<void(Result<std::vector<core::TaskEntry>, std::string> entries)>;
+void invoke_for_entries(std::string_view command, const Json& args, EntriesCallback on_reply);
+
 // Required conversions: a reply that does not convert fails with the conversion's message.
 Result<std::vector<core::Period>, std::string> periods_from_reply(const Json& reply);
-Result<std::vector<core::TaskEntry>, std::string> task_entries_from_reply(const Json& reply);
 
 // Lenient conversions, each with its fallback.
 // A text reply, or nothing for any other value.

@@ -9,6 +9,7 @@
 #include <emscripten/val.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace tembra::webui {
@@ -19,6 +20,10 @@ using emscripten::val;
 // owner current now; nothing thrown by either reaches JavaScript.
 void then(const val& promise, std::function<void(const val& value)> on_ok,
           std::function<void(const val& reason)> on_error);
+
+// A script string's text in UTF-8, encoded by the engine in one call (a reply's text can run to
+// megabytes). Unpaired surrogates become U+FFFD.
+std::string utf8_text(const val& string);
 
 // console.error(message) or console.error(message, detail).
 void console_error(std::string_view message);
