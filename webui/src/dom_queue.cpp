@@ -76,16 +76,25 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
             var h = HEAP32;
             return h[at + 1] < 0 ? texts[h[at]] : decode(h[at], h[at + 1]);
         };
-        // A listener's record (its node, event and function) lives in the node table under an
-        // entry of its own, so that Unlisten can take it off the node.
+        // A listener is an object of its own (no closure), its record: it lives in the node table
+        // under an entry of its own, so that Unlisten can take it off the node.
+        var Listener = function(id, node, name, capture) {
+            this.id = id;
+            this.node = node;
+            this.name = name;
+            this.capture = capture;
+        };
+        Listener.prototype.handleEvent = function(event) {
+            _tembra_webui_dispatch(this.id, Emval.toHandle(event));
+        };
         var listen = function(node, name, id, capture, record) {
-            var listener = function(event) { _tembra_webui_dispatch(id, Emval.toHandle(event)); };
+            var listener = new Listener(id, node, name, capture);
             node.addEventListener(name, listener, capture);
-            nodes[record] = {node: node, name: name, listener: listener, capture: capture};
+            nodes[record] = listener;
         };
         var unlisten = function(record) {
-            var entry = nodes[record];
-            if (entry) entry.node.removeEventListener(entry.name, entry.listener, entry.capture);
+            var listener = nodes[record];
+            if (listener) listener.node.removeEventListener(listener.name, listener, listener.capture);
         };
         var apply = function(words, count) {
             var i = words >> 2;
