@@ -44,13 +44,17 @@ void export_to_clipboard(webui::ReadSignal<EntryCells> const& entries) {
 }  // namespace
 
 View Enumeration(std::function<Grouping()> summary) {
+    // One grouping for the lines and the total. It equals the last one while no cell changes bin,
+    // so an edit of hours re-runs only what reads the hours (the sums read the cells themselves).
+    webui::ReadSignal<Grouping> const grouping = webui::create_memo(std::move(summary));
     // A line is keyed by its bin and its sum: a changed sum builds the line again.
-    auto lines = [summary] {
-        Grouping const grouping = summary();
-        std::vector<BinLine> result;
-        for (std::string const& bin : keys(grouping))
-            result.push_back({bin, sum(bin, grouping)});
-        return result;
+    auto lines = [grouping] {
+        return grouping.with([](Grouping const& bins) {
+            std::vector<BinLine> result;
+            for (std::string const& bin : keys(bins))
+                result.push_back({bin, sum(bin, bins)});
+            return result;
+        });
     };
     View view = webui::for_each(
         lines,
@@ -64,8 +68,9 @@ View Enumeration(std::function<Grouping()> summary) {
                       .text("TOTAL")
                       .child(View(Element::html("b")
                                       .style("margin-left", "1em")
-                                      .text(std::function<std::string()>([summary] {
-                                          return std::to_string(total(summary()));
+                                      .text(std::function<std::string()>([grouping] {
+                                          return std::to_string(grouping.with(
+                                              [](Grouping const& bins) { return total(bins); }));
                                       }))))));
     return view;
 }
