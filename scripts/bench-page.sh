@@ -12,6 +12,8 @@
 #   scripts/bench-page.sh [rows|app|windows|sizes]...   (all when none is named)
 #   TEMBRA_BENCH_BUILD=build/x TEMBRA_BENCH_SKIP_BUILD=1 scripts/bench-page.sh app   # existing build
 #   ROUNDS=20 ENTRIES=2000 scripts/bench-page.sh
+#   TEMBRA_BENCH_OTHER_BUNDLE=../other/build/release/manifest/bundle scripts/bench-page.sh app
+#            also runs another build's page (a worktree's, say) in turn in the same process
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/common.sh

@@ -9,10 +9,15 @@
 //   tembra_app_bench_host windows UI_BENCH_DIR [ROUNDS]
 //     From show_preferences / show_about to that window's page painted, the main window asking.
 //
+// With TEMBRA_BENCH_OTHER_BUNDLE=DIR (the manifest/bundle folder of another build), the rows
+// benchmark also runs that build's page in turn with the other two, in the same process: on a
+// machine whose speed drifts, two builds compare only so.
+//
 // The workspace commands answer from the real workspace (run it with a scratch HOME); in the
 // rows benchmark the period commands answer the generated period instead.
 
 #include <glib.h>
+#include <sodium.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,6 +102,22 @@ std::string stylesheet_links(const std::string& index) {
     return links;
 }
 
+// The CSP source of the inline module script of a bundle's index.html.
+std::string inline_script_hash(const std::string& index) {
+    const std::string open = "<script type=\"module\"";
+    std::size_t start = index.find('>', index.find(open)) + 1;
+    std::string script = index.substr(start, index.find("</script>", start) - start);
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    if (sodium_init() < 0)
+        return "";
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(script.data()),
+                       script.size());
+    char
+        base64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+    sodium_bin2base64(base64, sizeof base64, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
+    return "'sha256-" + std::string(base64) + "'";
+}
+
 struct RowsRun {
     int entries = 2000;
     int rounds = 10;
@@ -112,12 +133,17 @@ int run_rows(const std::string& bench_dir, int entries, int rounds) {
     run->entries = entries;
     run->rounds = rounds;
     run->plain_script = read_text(bench_dir + "/plain_dashboard.js");
-    // One unmeasured round of each first, then alternate which goes first.
-    run->order = {"index.html", "bench-plain.html"};
+    const char* other_bundle = std::getenv("TEMBRA_BENCH_OTHER_BUNDLE");
+    std::string other = other_bundle ? other_bundle : "";
+    // One unmeasured round of each first, then rotate which goes first.
+    std::vector<std::string> pages = {"index.html", "bench-plain.html"};
+    if (!other.empty())
+        pages.push_back("other.html");
+    run->order = pages;
+    run->unmeasured = static_cast<int>(pages.size());
     for (int round = 0; round < rounds; ++round) {
-        bool module_first = round % 2 == 0;
-        run->order.push_back(module_first ? "index.html" : "bench-plain.html");
-        run->order.push_back(module_first ? "bench-plain.html" : "index.html");
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            run->order.push_back(pages[(i + static_cast<std::size_t>(round)) % pages.size()]);
     }
 
     shell::AppDescription description = manifest::build_app_context();
@@ -130,15 +156,25 @@ int run_rows(const std::string& bench_dir, int entries, int rounds) {
     description.windows = {keeper};
     description.page_scripts.push_back("const benchMode = 'rows';\n" +
                                        read_text(bench_dir + "/measure.js"));
+    if (!other.empty())
+        description.assets.script_hash +=
+            " " + inline_script_hash(read_text(other + "/index.html"));
     auto lookup = description.assets.lookup;
-    description.assets.lookup = [run, lookup](std::string_view path) -> std::optional<std::string> {
+    description.assets.lookup = [run, lookup,
+                                 other](std::string_view path) -> std::optional<std::string> {
         if (path == "/bench-keeper.html")
             return std::string("<!DOCTYPE html><html><body>benchmark</body></html>");
         if (path == "/bench-plain.html")
             return run->plain_page;
         if (path == "/bench-plain.js")
             return run->plain_script;
-        return lookup(path);
+        if (!other.empty() && path == "/other.html")
+            return read_text(other + "/index.html");
+        std::optional<std::string> found = lookup(path);
+        // The other build's files have names of their own (their digests).
+        if (!found && !other.empty() && std::ifstream(other + std::string(path)))
+            return read_text(other + std::string(path));
+        return found;
     };
     const Json period = generated_period(entries);
     std::string index = description.assets.lookup("/index.html").value_or("");
@@ -227,6 +263,14 @@ int run_rows(const std::string& bench_dir, int entries, int rounds) {
     describe("  page module", run->times["/index.html scripted"]);
     describe("  plain JavaScript", run->times["/bench-plain.html scripted"]);
     std::printf("  ratio %.2f (target: at most 1.1)\n", median(module) / median(plain));
+    if (!other.empty()) {
+        const auto& other_module = run->times["/other.html"];
+        std::printf("  the other build's page module, in turn with these (%s):\n", other.c_str());
+        describe("  page module", other_module);
+        describe("  of which script", run->times["/other.html script"]);
+        std::printf("  its ratio %.2f; this build against it %.2f\n",
+                    median(other_module) / median(plain), median(module) / median(other_module));
+    }
     std::vector<double> keystrokes = run->times["keystroke"];
     std::sort(keystrokes.begin(), keystrokes.end());
     if (!keystrokes.empty())
