@@ -21,7 +21,7 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
         var texts = new Array(4096).fill("");
         var decoder = new TextDecoder();
         var templates = [];
-        var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 7, 3, 3, 2, 2, 5];
+        var kSizes = [0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5, 4, 5, 6, 3, 3, 2, 8, 3, 3, 2, 2, 5];
         var batchBytes = 0;
         // A template is a copy of the row it was made from, with the path from its root to each
         // node of the row in the row's creation order.
@@ -78,17 +78,18 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
         };
         // A listener is an object of its own (no closure), its record: it lives in the node table
         // under an entry of its own, so that Unlisten can take it off the node.
-        var Listener = function(id, node, name, capture) {
-            this.id = id;
+        var Listener = function(slot, generation, node, name, capture) {
+            this.slot = slot;
+            this.generation = generation;
             this.node = node;
             this.name = name;
             this.capture = capture;
         };
         Listener.prototype.handleEvent = function(event) {
-            _tembra_webui_dispatch(this.id, Emval.toHandle(event));
+            _tembra_webui_dispatch(this.slot, this.generation, Emval.toHandle(event));
         };
-        var listen = function(node, name, id, capture, record) {
-            var listener = new Listener(id, node, name, capture);
+        var listen = function(node, name, slot, generation, capture, record) {
+            var listener = new Listener(slot, generation, node, name, capture);
             node.addEventListener(name, listener, capture);
             nodes[record] = listener;
         };
@@ -124,7 +125,7 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
                     case 16: n.appendChild(nodes[h[i + 2]]); break;
                     case 17: var before = nodes[h[i + 2]]; before.parentNode.insertBefore(n, before); break;
                     case 18: n.remove(); break;
-                    case 19: listen(n, text(i + 2), h[i + 4], h[i + 5] !== 0, h[i + 6]); break;
+                    case 19: listen(n, text(i + 2), h[i + 4], h[i + 5], h[i + 6] !== 0, h[i + 7]); break;
                     case 20: clone(templates[h[i + 1]], i + 3, h[i + 2]); break;
                     case 21: templates[h[i + 1]] = makeTemplate(i + 3, h[i + 2]); break;
                     case 22: templates[h[i + 1]] = undefined; break;
@@ -290,8 +291,9 @@ void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d) {
     write(op, a, b.a, b.b, c, d);
 }
 
-void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d, std::int32_t e) {
-    write(op, a, b.a, b.b, c, d, e);
+void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d, std::int32_t e,
+          std::int32_t f) {
+    write(op, a, b.a, b.b, c, d, e, f);
 }
 
 void emit(Op op, std::int32_t a, Text b, Text c) {
@@ -335,7 +337,7 @@ void end_update() {
 
 std::size_t op_size(const std::int32_t* op) {
     static constexpr std::array<std::size_t, 25> sizes = {0, 4, 4, 4, 4, 2, 3, 2, 6, 4, 6, 5, 5,
-                                                          4, 5, 6, 3, 3, 2, 7, 3, 3, 2, 2, 5};
+                                                          4, 5, 6, 3, 3, 2, 8, 3, 3, 2, 2, 5};
     auto code = static_cast<Op>(op[0]);
     std::size_t size = sizes[static_cast<std::size_t>(op[0])];
     return code == Op::Clone || code == Op::MakeTemplate ? size + static_cast<std::size_t>(op[2])

@@ -37,7 +37,8 @@ enum class Op : std::int32_t {
     Append,            // parent, node
     InsertBefore,      // node, before (into before's parent)
     Remove,            // node
-    Listen,            // node, event name, handler id, capture (0 or 1), record (a node entry)
+    Listen,            // node, event name, handler slot and generation, capture (0 or 1),
+                       // record (a node entry)
     Clone,             // template, count, the nodes of the copy in the template's order
     MakeTemplate,      // template, count, the nodes of the model in creation order (root first)
     ReleaseTemplate,   // template
@@ -66,7 +67,8 @@ void emit(Op op, std::int32_t a, std::int32_t b);
 void emit(Op op, std::int32_t a, Text b);
 void emit(Op op, std::int32_t a, Text b, std::int32_t c);
 void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d);
-void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d, std::int32_t e);
+void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d, std::int32_t e,
+          std::int32_t f);
 void emit(Op op, std::int32_t a, Text b, Text c);
 
 // Keeps a script value alive until the batch that uses it is applied; gives its handle.

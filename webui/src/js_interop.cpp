@@ -2,7 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
-#include <unordered_map>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "dom_queue.hpp"
 #include "tembra/webui/fatal.hpp"
@@ -11,8 +13,8 @@
 using emscripten::EM_VAL;
 
 // clang-format off
-EM_JS(EM_VAL, tembra_make_function, (int id), {
-    return Emval.toHandle(function(argument) { _tembra_webui_dispatch(id, Emval.toHandle(argument)); });
+EM_JS(EM_VAL, tembra_make_function, (int slot, int generation), {
+    return Emval.toHandle(function(argument) { _tembra_webui_dispatch(slot, generation, Emval.toHandle(argument)); });
 });
 // clang-format on
 
@@ -28,12 +30,30 @@ struct Registered {
     Handler handler;
 };
 
-// Handlers by id. An id is never reused: a page script may keep an element after its listener was
-// released, and an event it fires then must find no handler rather than someone else's. (2^31
-// registrations outlast any session.)
+struct HandlerId {
+    std::int32_t slot;
+    std::uint32_t generation;
+};
+
+// Handlers by slot. A released slot is taken again under a new generation, and a call must name
+// both: a page script may keep an element or a function after its handler was released, and what
+// it fires then must find no handler rather than someone else's. (A slot's 2^32 generations
+// outlast any session.)
 struct CallbackTable {
-    std::unordered_map<int, Registered> handlers;
-    int next_id = 1;
+    struct Slot {
+        std::uint32_t generation = 0;
+        std::optional<Registered> registered;
+    };
+    std::vector<Slot> slots;
+    std::vector<std::int32_t> free;
+
+    const Registered* find(HandlerId id) const {
+        if (id.slot < 0 || static_cast<std::size_t>(id.slot) >= slots.size()) {
+            return nullptr;
+        }
+        const Slot& slot = slots[static_cast<std::size_t>(id.slot)];
+        return slot.generation == id.generation && slot.registered ? &*slot.registered : nullptr;
+    }
 };
 
 CallbackTable& table() {
@@ -42,16 +62,27 @@ CallbackTable& table() {
 }
 
 // Adds handler, to run guarded, batched, under the owner current now; the caller releases it.
-int add_handler(Handler handler) {
-    Owner owner = Owner::current();
+HandlerId add_handler(Handler handler) {
     CallbackTable& t = table();
-    int id = t.next_id++;
-    t.handlers.emplace(id, Registered{owner, std::move(handler)});
-    return id;
+    std::int32_t slot = static_cast<std::int32_t>(t.slots.size());
+    if (t.free.empty()) {
+        t.slots.emplace_back();
+    } else {
+        slot = t.free.back();
+        t.free.pop_back();
+    }
+    CallbackTable::Slot& entry = t.slots[static_cast<std::size_t>(slot)];
+    ++entry.generation;
+    entry.registered.emplace(Registered{Owner::current(), std::move(handler)});
+    return {slot, entry.generation};
 }
 
-void release_handler(int id) {
-    table().handlers.erase(id);
+void release_handler(HandlerId id) {
+    CallbackTable& t = table();
+    if (t.find(id) != nullptr) {
+        t.slots[static_cast<std::size_t>(id.slot)].registered.reset();
+        t.free.push_back(id.slot);
+    }
 }
 
 Node create(dom::Op op, std::string_view content) {
@@ -147,17 +178,19 @@ void remove_node(const Node& node) {
 }
 
 val make_function(Handler handler) {
-    int id = add_handler(std::move(handler));
+    HandlerId id = add_handler(std::move(handler));
     on_cleanup([id] { release_handler(id); });
-    return val::take_ownership(tembra_make_function(id));
+    return val::take_ownership(
+        tembra_make_function(id.slot, static_cast<std::int32_t>(id.generation)));
 }
 
 void add_element_listener(const Node& element, std::string_view event, Handler handler,
                           bool capture) {
-    int id = add_handler(std::move(handler));
+    HandlerId id = add_handler(std::move(handler));
     Node record = Node::allocate();
     dom::Text name = dom::text(event);
-    dom::emit(dom::Op::Listen, element.id(), name, id, capture ? 1 : 0, record.id());
+    dom::emit(dom::Op::Listen, element.id(), name, id.slot,
+              static_cast<std::int32_t>(id.generation), capture ? 1 : 0, record.id());
     // The record's entry is released with this cleanup, after the listener is off.
     on_cleanup([id, record] {
         release_handler(id);
@@ -171,16 +204,16 @@ void listen(const val& target, std::string_view event, Handler handler, bool cap
 
 }  // namespace tembra::webui::detail::js
 
-extern "C" EMSCRIPTEN_KEEPALIVE void tembra_webui_dispatch(int id, EM_VAL argument_handle) {
+extern "C" EMSCRIPTEN_KEEPALIVE void tembra_webui_dispatch(int slot, int generation,
+                                                           EM_VAL argument_handle) {
     using namespace tembra::webui::detail::js;
     val argument = val::take_ownership(argument_handle);
-    CallbackTable& t = table();
-    auto found = t.handlers.find(id);
-    if (found == t.handlers.end()) {
+    const Registered* found = table().find({slot, static_cast<std::uint32_t>(generation)});
+    if (found == nullptr) {
         return;
     }
     // A copy: the handler may release itself while it runs.
-    Registered registered = found->second;
+    Registered registered = *found;
     tembra::webui::run_guarded([&] {
         registered.owner.run([&] { tembra::webui::batch([&] { registered.handler(argument); }); });
     });
