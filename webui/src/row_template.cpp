@@ -295,24 +295,6 @@ RowTemplate::~RowTemplate() {
     }
 }
 
-void RowTemplate::take_model(const std::vector<Step>& steps, std::size_t nodes) {
-    m_nodes = nodes;
-    m_shape.clear();
-    m_strings.clear();
-    m_strippable.assign(m_nodes, true);
-    for (const Step& step : steps) {
-        Step owned = step;
-        owned.name = m_strings.emplace_back(step.name);
-        owned.value = m_strings.emplace_back(step.value);
-        m_shape.push_back(owned);
-        if (step.op == Op::ToggleClass || step.op == Op::SetStyle ||
-            step.op == Op::RemoveAttribute) {
-            m_strippable[static_cast<std::size_t>(step.node)] = false;
-        }
-    }
-    m_stripped.assign(m_shape.size(), false);
-}
-
 void RowTemplate::row_built(const Recording& recording, const std::vector<NodeHandle>& nodes) {
     if (m_misses >= kMaxMisses || !recording.intact() || nodes.size() != 1) {
         return;
@@ -328,7 +310,19 @@ void RowTemplate::row_built(const Recording& recording, const std::vector<NodeHa
         // The first row is built as written; its copy is taken before its releases empty the
         // table entries that the copy's paths are found from.
         m_id = next_template_id();
-        take_model(row.steps, row.created.size());
+        m_nodes = row.created.size();
+        m_strippable.assign(m_nodes, true);
+        for (const Step& step : row.steps) {
+            Step owned = step;
+            owned.name = m_strings.emplace_back(step.name);
+            owned.value = m_strings.emplace_back(step.value);
+            m_shape.push_back(owned);
+            if (step.op == Op::ToggleClass || step.op == Op::SetStyle ||
+                step.op == Op::RemoveAttribute) {
+                m_strippable[static_cast<std::size_t>(step.node)] = false;
+            }
+        }
+        m_stripped.assign(m_shape.size(), false);
         std::vector<std::int32_t> releases;
         rewrite(recording, row,
                 [&](const Entry& entry, const std::int32_t* op, std::vector<std::int32_t>& out) {

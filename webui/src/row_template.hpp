@@ -40,8 +40,6 @@ public:
     };
 
 private:
-    void take_model(const std::vector<Step>& steps, std::size_t nodes);
-
     std::int32_t m_id = 0;  // the page-side template, once made
     std::vector<Step> m_shape;
     // By step: an attribute taken off the template, so every row writes it.

@@ -96,7 +96,6 @@ public:
     // Arrays only ever open at the top.
     bool end_array() {
         m_depth = 0;
-        m_done = true;
         return true;
     }
 
@@ -104,13 +103,8 @@ public:
         return false;
     }
 
-    // The entries, once the text was a whole array in the common form.
-    std::optional<std::vector<TaskEntry>> take() {
-        if (!m_done) {
-            return std::nullopt;
-        }
-        return std::move(m_entries);
-    }
+    // The entries, once the whole text was read: every other top-level value stops the parse.
+    std::vector<TaskEntry>& entries() { return m_entries; }
 
 private:
     bool number(std::uint64_t value) {
@@ -128,7 +122,6 @@ private:
     std::array<bool, 5> m_seen{};
     std::optional<Field> m_field;
     int m_depth = 0;
-    bool m_done = false;
 };
 
 }  // namespace
@@ -136,9 +129,7 @@ private:
 Result<std::vector<TaskEntry>, std::string> task_entries_from_reply_text(std::string_view text) {
     EntriesReader reader;
     if (Json::sax_parse(text, &reader)) {
-        if (auto entries = reader.take()) {
-            return std::move(*entries);
-        }
+        return std::move(reader.entries());
     }
     return task_entries_from_reply_json(Json::parse(text, nullptr, false));
 }
