@@ -2,16 +2,25 @@
 # shows once it has followed: a window, its title, a pixel, a file or the clipboard. The few fixed
 # pauses left in the scripts give the application time to do something it must not do.
 
-# A fresh home and a copy of the executable $1 in a temporary folder, removed on exit (ending the
-# application started as $pid). The preferences file is written beside the executable, so no test
-# reads or writes the build's own. Sets root, app and HOME.
+# A fresh home and a copy of the executable $1 in a temporary folder, removed on exit (ending what
+# the script started and still runs). The preferences file is written beside the executable, so no
+# test reads or writes the build's own. Sets root, app and HOME.
 prepare_root() {
     root=$(mktemp -d)
-    trap 'kill "${pid:-}" 2>/dev/null; rm -rf "$root"' EXIT
+    trap 'end_jobs; rm -rf "$root"' EXIT
     mkdir -p "$root/bin" "$root/home"
     cp "$1" "$root/bin/tembra"
     app=$root/bin/tembra
     export HOME=$root/home XDG_DATA_HOME=$root/home/.local/share XDG_CACHE_HOME=$root/home/.cache
+}
+
+# Ends the script's background processes that still run. A saved pid would not do once its process
+# has ended: the system soon hands the number to another process, such as another test's X server.
+end_jobs() {
+    local running
+    running=$(jobs -pr)
+    # shellcheck disable=SC2086
+    [ -z "$running" ] || kill $running 2>/dev/null
 }
 
 # Whether the application started as $pid still runs: an ended child stays a zombie, which kill -0
@@ -25,7 +34,6 @@ alive() {
 fail() {
     echo "FAIL: $*" >&2
     import -window root "$failure_screenshot" 2>/dev/null
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
     exit 1
 }
 

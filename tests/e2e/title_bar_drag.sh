@@ -10,8 +10,6 @@ prepare_root "$1"
 failure_screenshot=${TMPDIR:-/tmp}/tembra-e2e-title-bar-failure.png
 
 "$2" >"$root/wm.log" 2>&1 &
-wm=$!
-trap 'kill "${pid:-}" "$wm" 2>/dev/null; rm -rf "$root"' EXIT
 wait_for 100 grep -q ready "$root/wm.log" || fail "the stand-in window manager did not start"
 
 start_app

@@ -27,6 +27,7 @@ fi
 export DISPLAY=":$number"
 "$@"
 code=$?
-kill "$server" 2>/dev/null
+# Only while it runs: once ended, its number may already be another process's.
+[ -z "$(jobs -pr)" ] || kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null
 exit "$code"
