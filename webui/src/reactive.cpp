@@ -20,6 +20,8 @@ struct Runtime {
     int batch_depth = 0;
     bool flushing = false;
     std::vector<std::shared_ptr<Computation>> queue;
+    // The effects of the round being run; kept, with its storage, for the next round.
+    std::vector<std::shared_ptr<Computation>> round;
 };
 
 Runtime& runtime() {
@@ -85,7 +87,8 @@ void flush() {
             rt.queue.clear();
             fatal_error("cycle detected");
         }
-        std::vector<std::shared_ptr<Computation>> round;
+        // The round is empty between rounds: the queue takes its storage.
+        std::vector<std::shared_ptr<Computation>>& round = rt.round;
         round.swap(rt.queue);
         for (std::size_t i = 0; i < round.size(); ++i) {
             if (round[i]->disposed) {
@@ -98,18 +101,19 @@ void flush() {
             } catch (...) {
                 rt.queue.insert(rt.queue.begin(),
                                 round.begin() + static_cast<std::ptrdiff_t>(i) + 1, round.end());
+                round.clear();
                 throw;
             }
         }
+        round.clear();
     }
 }
 
 }  // namespace
 
 void SourceNode::notify() {
-    // A computation may unlink itself while marking others, so walk a copy.
-    std::vector<Computation*> current = observers;
-    for (Computation* observer : current) {
+    // Marking runs no computation, so no observer list changes while it is walked.
+    for (Computation* observer : observers) {
         observer->mark(NodeState::Dirty);
     }
 }
@@ -168,8 +172,10 @@ void Computation::mark(NodeState new_state) {
 
 void Computation::update_if_necessary() {
     if (state == NodeState::Check) {
-        std::vector<std::shared_ptr<SourceNode>> current = sources;
-        for (const std::shared_ptr<SourceNode>& source : current) {
+        // A source's refresh may dispose this node, which empties the list: index it and hold
+        // each source while it refreshes.
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            std::shared_ptr<SourceNode> source = sources[i];
             source->refresh();
             if (state == NodeState::Dirty) {
                 break;
