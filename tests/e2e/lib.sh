@@ -23,11 +23,10 @@ end_jobs() {
     [ -z "$running" ] || kill $running 2>/dev/null
 }
 
-# Whether the application started as $pid still runs: an ended child stays a zombie, which kill -0
-# still finds, until the script waits for it.
+# Whether the application started as $pid still runs, as bash knows it: the pid alone may name
+# another process by now (see end_jobs).
 alive() {
-    local state
-    state=$(ps -o stat= -p "${pid:-}" 2>/dev/null) && [[ $state != Z* ]]
+    [ -n "${pid:-}" ] && jobs -pr | grep -qx "$pid"
 }
 
 # Reports a failure, keeping a screenshot of the display at $failure_screenshot.
