@@ -43,16 +43,19 @@ val argument_text(const Json& args) {
     return val(args.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
+// Hands on_reply the parsed reply.
+std::function<void(const val&)> parsed(ReplyCallback on_reply) {
+    return [on_reply = std::move(on_reply)](const val& reply) { on_reply(parse_reply(reply)); };
+}
+
 }  // namespace
 
 void invoke(std::string_view command, const Json& args, ReplyCallback on_reply) {
-    send(command, argument_text(args),
-         [on_reply = std::move(on_reply)](const val& reply) { on_reply(parse_reply(reply)); });
+    send(command, argument_text(args), parsed(std::move(on_reply)));
 }
 
 void invoke(std::string_view command, ReplyCallback on_reply) {
-    send(command, val::undefined(),
-         [on_reply = std::move(on_reply)](const val& reply) { on_reply(parse_reply(reply)); });
+    send(command, val::undefined(), parsed(std::move(on_reply)));
 }
 
 void invoke_for_entries(std::string_view command, const Json& args, EntriesCallback on_reply) {

@@ -22,6 +22,10 @@ struct Entry {
 
 using NamedNode = std::pair<std::int32_t, std::string_view>;
 
+// Whether a later row's step can come from the template's copy (drop: the copy already holds its
+// outcome; keep: apply it to the copy), or the row does not fit.
+enum class Fit { Drop, Keep, Miss };
+
 // A row's recorded operations read back. One instance serves every row (rows are parsed one at a
 // time), so that its vectors keep their storage from row to row.
 struct Parsed {
@@ -30,13 +34,14 @@ struct Parsed {
     std::vector<Entry> entries;
     bool fits = true;  // only elements, text, appends and attributes make up the structure
 
-    // Scratch of the parse and of the rewrite.
+    // Scratch of the parse, the match against the template and the rewrite.
     std::vector<NamedNode> defined;
     std::vector<std::int32_t> property_targets;
     std::vector<int> appended;
     std::vector<bool> parent;
     std::vector<NamedNode> written;
     std::vector<std::int32_t> recorded;
+    std::vector<Fit> step_fits;  // of the row's steps against the template's
 
     void clear() {
         created.clear();
@@ -189,10 +194,6 @@ void parse(const Recording& recording, Parsed& row) {
                      [&](std::int32_t n) { return n >= 0 && parent[static_cast<std::size_t>(n)]; });
 }
 
-// Whether a later row's step can come from the template's copy (drop: the copy already holds its
-// outcome; keep: apply it to the copy), or the row does not fit.
-enum class Fit { Drop, Keep, Miss };
-
 Fit fit(const Step& model, const Step& step, const std::vector<Step>& steps) {
     if (model.op != step.op || model.node != step.node || model.child != step.child) {
         return Fit::Miss;
@@ -339,7 +340,7 @@ void RowTemplate::row_built(const Recording& recording, const std::vector<NodeHa
         ++m_misses;
         return;
     }
-    static std::vector<Fit> fits;
+    std::vector<Fit>& fits = row.step_fits;
     fits.clear();
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
         fits.push_back(m_stripped[i] ? stripped_fit(m_shape[i], row.steps[i])
