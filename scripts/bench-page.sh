@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Page benchmarks (not tests): each prints its figures beside its baseline, run in the same process.
 #   rows     the webui layer's keyed rows against plain JavaScript (webui/bench), in headless
-#            Chromium and in a bare WebKitGTK view under Xvfb
+#            Chromium and in a bare WebKitGTK view under Xvfb (with the application's engine options)
 #   app      a 2,000-entry period in the application's main window (WebKitGTK, the shell's own
 #            window and scheme), read_hours reply to rows and summary painted, against the same rows
 #            built by plain JavaScript; and in Chromium with the page tests' fake shell, with the

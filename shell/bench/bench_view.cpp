@@ -1,6 +1,6 @@
-// A bare WebKitGTK view for the page benchmarks: serves files from folders under the scheme
-// "bench", loads one page and prints every line the page posts to the message handler "bench"
-// until the page posts "done".
+// A bare WebKitGTK view for the page benchmarks, with the script engine options the application
+// runs with: serves files from folders under the scheme "bench", loads one page and prints every
+// line the page posts to the message handler "bench" until the page posts "done".
 //
 //   tembra_bench_view DIR [DIR...] PAGE      e.g. webui/bench build/web/webui
 //   "bench.html?rows=2000"
@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tembra/shell/gtk_engine.hpp"
 
 namespace {
 
@@ -83,6 +85,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 }  // namespace
 
 int main(int argc, char** argv) {
+    tembra::shell::apply_gtk_engine_options();
     gtk_init(&argc, &argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s DIR [DIR...] PAGE\n", argv[0]);

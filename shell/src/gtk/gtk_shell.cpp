@@ -6,6 +6,7 @@
 #include "main_thread.hpp"
 #include "message_dialog.hpp"
 #include "shell_window.hpp"
+#include "tembra/shell/gtk_engine.hpp"
 
 namespace tembra::shell::gtk {
 
@@ -56,6 +57,8 @@ GtkShell::~GtkShell() {
 
 Result<std::unique_ptr<GtkShell>, std::string> GtkShell::create(AppDescription description,
                                                                 AppSetup setup) {
+    // Before any thread of GTK's reads the environment.
+    apply_gtk_engine_options();
     if (!gtk_init_check(nullptr, nullptr))
         return fail("cannot open the display");
     mark_main_thread();
