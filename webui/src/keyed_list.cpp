@@ -258,13 +258,26 @@ void reconcile_keys(ListState& state) {
 
 // A list of cells (state.cells): a cell at the same place as before, or crossed with another, is
 // settled by identity; keys are asked only for the items left between.
-void reconcile_cells(ListState& state) {
+void reconcile_cells(ListState& state, const CellChanges& changes) {
     std::size_t new_size = state.cells.size();
     Window w{0, state.rows.size(), new_size};
     if (state.first_run == nullptr) {
-        skip_matching_ends(state, w, [&](std::size_t old_index, std::size_t new_index) {
+        auto same = [&](std::size_t old_index, std::size_t new_index) {
             return state.row_cells[old_index] == state.cells[new_index];
-        });
+        };
+        // The places before the first change hold the same cells, and so do those after the last
+        // where the length stayed: only what lies between is compared again.
+        w.start = changes.first;
+        if (new_size == state.rows.size()) {
+            w.old_end = w.new_end = changes.last;
+            if (changes.count == 2 && same(w.start, w.new_end - 1) &&
+                same(w.old_end - 1, w.start)) {
+                // Two cells that changed places, and nothing else.
+                swap_rows(state, w.start, w.old_end - 1);
+                w.old_end = w.new_end = w.start;
+            }
+        }
+        skip_matching_ends(state, w, same);
     }
     if (!w.empty()) {
         state.keys.clear();
@@ -307,15 +320,16 @@ View keyed_list(std::function<void(std::vector<ListKey>& out)> keys,
     });
 }
 
-View keyed_cells(std::function<void(std::vector<const void*>& out)> cells,
-                 std::function<ListKey(std::size_t index)> key,
-                 std::function<View(std::size_t index)> render) {
+View keyed_cells(
+    std::function<CellChanges(const std::vector<const void*>& kept, std::vector<const void*>& out)>
+        cells,
+    std::function<ListKey(std::size_t index)> key, std::function<View(std::size_t index)> render) {
     auto state = std::make_shared<ListState>();
     state->key = std::move(key);
     state->render = std::move(render);
     return make_list(state, [state, cells = std::move(cells)] {
-        cells(state->cells);
-        untrack([&] { reconcile_cells(*state); });
+        CellChanges changes = cells(state->row_cells, state->cells);
+        untrack([&] { reconcile_cells(*state, changes); });
     });
 }
 

@@ -45,6 +45,7 @@ for (const list of keyedLists) {
       ["x", "a", "y", "c", "e"],  // insertions at the front and in the middle
       ["c", "x", "e", "a", "y"],  // shuffle
       ["c", "x", "e", "a", "y"],  // unchanged
+      ["c", "z", "e", "a", "w"],  // two replaced, the length kept
       [],
       ["a", "b"],
     ];
@@ -57,8 +58,8 @@ for (const list of keyedLists) {
       assert.deepEqual(await kept(), order.map((key) => previous.includes(key)), `after ${order}`);
       previous = order;
     }
-    // Only new keys are rendered: x and y, then a and b again after the list was emptied.
-    assert.equal((await state()).rowBuilds, builds + 4);
+    // Only new keys are rendered: x and y, z and w, then a and b again after the list was emptied.
+    assert.equal((await state()).rowBuilds, builds + 6);
   });
 }
 

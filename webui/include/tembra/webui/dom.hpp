@@ -37,6 +37,7 @@
 
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -183,11 +184,46 @@ namespace detail {
 // into out; render(i) builds the view of item i of that evaluation.
 View keyed_list(std::function<void(std::vector<ListKey>& out)> keys,
                 std::function<View(std::size_t index)> render);
-// The same for a list of cells: cells(out) evaluates the items (tracked) and writes each one's
-// identity into out; key(i) and render(i) are asked only for the items that need them.
-View keyed_cells(std::function<void(std::vector<const void*>& out)> cells,
-                 std::function<ListKey(std::size_t index)> key,
-                 std::function<View(std::size_t index)> render);
+// Where a list of cells differs from the rows' cells at the places both have: the first and one
+// past the last place that holds another cell (both the shorter length where none does), and how
+// many places do.
+struct CellChanges {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::size_t count = 0;
+};
+
+// The same for a list of cells: cells(kept, out) evaluates the items (tracked), writes each one's
+// identity into out and compares it with the one at its place in kept, the rows' cells; key(i)
+// and render(i) are asked only for the items that need them.
+View keyed_cells(
+    std::function<CellChanges(const std::vector<const void*>& kept, std::vector<const void*>& out)>
+        cells,
+    std::function<ListKey(std::size_t index)> key, std::function<View(std::size_t index)> render);
+
+// The identities of list's cells into out, compared with kept's in the same pass: a swap in a long
+// list then costs one pass over it.
+template <typename Cell>
+CellChanges read_cells(const std::vector<Cell>& list, const std::vector<const void*>& kept,
+                       std::vector<const void*>& out) {
+    out.resize(list.size());
+    std::size_t common = std::min(list.size(), kept.size());
+    CellChanges changes{common, common, 0};
+    for (std::size_t i = 0; i < common; ++i) {
+        const void* cell = list[i].identity();
+        out[i] = cell;
+        if (cell != kept[i]) {
+            if (changes.count++ == 0) {
+                changes.first = i;
+            }
+            changes.last = i + 1;
+        }
+    }
+    for (std::size_t i = common; i < list.size(); ++i) {
+        out[i] = list[i].identity();
+    }
+    return changes;
+}
 
 template <typename T>
 struct is_cell : std::false_type {};
@@ -241,12 +277,9 @@ template <typename Cell, typename KeyFn, typename RenderFn>
 requires detail::is_cell<Cell>::value View for_each(const ReadSignal<std::vector<Cell>>& items,
                                                     KeyFn key, RenderFn render) {
     return detail::keyed_cells(
-        [items](std::vector<const void*>& cells) {
-            items.with([&](const std::vector<Cell>& list) {
-                cells.resize(list.size());
-                for (std::size_t i = 0; i < list.size(); ++i) {
-                    cells[i] = list[i].identity();
-                }
+        [items](const std::vector<const void*>& kept, std::vector<const void*>& cells) {
+            return items.with([&](const std::vector<Cell>& list) {
+                return detail::read_cells(list, kept, cells);
             });
         },
         [items, key = std::move(key)](std::size_t index) {
