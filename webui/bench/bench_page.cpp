@@ -1,6 +1,8 @@
 // The benchmark page's module: a keyed list of entry-like rows, four inputs each, built from one
-// cell per row. rows_bench.js drives it (mount, replace all, swap two, change one, remove one) side
-// by side with plain_rows.js, which builds the same rows by hand.
+// cell per row whose fields are signals of their own, as reactive libraries' benchmark rows hold
+// their label, so a change of one field writes only that input. rows_bench.js drives it (mount,
+// replace all, swap two, change one, remove one) side by side with plain_rows.js, which builds the
+// same rows by hand.
 
 #include <emscripten/bind.h>
 
@@ -14,12 +16,14 @@ using namespace tembra::webui;
 
 namespace {
 
+using Field = Signal<std::string>;
+
 struct RowData {
     int id = 0;
-    std::string date;
-    std::string spent;
-    std::string label;
-    std::string bin;
+    Field date;
+    Field spent;
+    Field label;
+    Field bin;
 };
 
 using Rows = std::vector<Signal<RowData>>;
@@ -35,28 +39,22 @@ Bench& bench() {
     return instance;
 }
 
-Element field(const Signal<RowData>& row, const char* css_class, std::string_view type,
-              std::string RowData::*member) {
+Element field(const Field& value, const char* css_class, std::string_view type) {
     return Element::html("input")
         .class_name(css_class)
         .attr("type", type)
-        // Through a memo of the field: a change of one field writes only that input.
-        .prop("value", [value = create_memo([row, member] {
-                            return row.with([&](const RowData& data) { return data.*member; });
-                        })] { return value.get(); })
-        .on("input", [row, member](const val& event) {
-            std::string text = event_target_value(event);
-            row.update([&](RowData& data) { data.*member = std::move(text); });
-        });
+        .prop("value", [value] { return value.get(); })
+        .on("input", [value](const val& event) { value.set(event_target_value(event)); });
 }
 
 View row_view(const Signal<RowData>& row) {
+    const RowData& data = row.get_untracked();
     return View(Element::html("div")
                     .class_name("entries-row")
-                    .child(field(row, "date", bench().date_type, &RowData::date))
-                    .child(field(row, "spent", "number", &RowData::spent))
-                    .child(field(row, "task", "text", &RowData::label))
-                    .child(field(row, "bin", "text", &RowData::bin)));
+                    .child(field(data.date, "date", bench().date_type))
+                    .child(field(data.spent, "spent", "number"))
+                    .child(field(data.label, "task", "text"))
+                    .child(field(data.bin, "bin", "text")));
 }
 
 View table() {
@@ -84,8 +82,9 @@ void set_rows(int count, int first_id) {
     rows.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         int id = first_id + i;
-        rows.emplace_back(RowData{id, "2024-03-05T14:07", std::to_string(id % 8 + 1),
-                                  "task " + std::to_string(id), "bin " + std::to_string(id % 7)});
+        rows.emplace_back(RowData{id, Field("2024-03-05T14:07"), Field(std::to_string(id % 8 + 1)),
+                                  Field("task " + std::to_string(id)),
+                                  Field("bin " + std::to_string(id % 7))});
     }
     bench().rows.set(std::move(rows));
 }
@@ -97,8 +96,8 @@ void swap_rows(int a, int b) {
 }
 
 void change_row(int index, std::string label) {
-    Signal<RowData> row = bench().rows.get_untracked()[static_cast<std::size_t>(index)];
-    row.update([&](RowData& data) { data.label = std::move(label); });
+    bench().rows.get_untracked()[static_cast<std::size_t>(index)].get_untracked().label.set(
+        std::move(label));
 }
 
 void remove_row(int index) {

@@ -1,8 +1,10 @@
 // The rows benchmark, run inside the page so that it runs the same in every engine: the module's
 // keyed list and the plain-JavaScript rows take turns, in one document, on the same operations.
 // Figures are script time (the operation's own call, DOM updates included, layout not), then the
-// same with the layout it causes; swap, change and remove are per operation, from 100 in a row.
-// Prints through report(); ends with report('done').
+// same with the layout it causes; swap, change and remove are per operation, from many in a row.
+// Each step runs on both sides back to back and the ratio is the median of the rounds' own
+// ratios: this machine's speed drifts over seconds, and two medians taken apart would compare
+// different speeds. Prints through report(); ends with report('done').
 import { plainRows } from './plain_rows.js';
 
 const median = (values) => {
@@ -23,26 +25,32 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
   const layout = () => host.offsetHeight;
   const swapA = 1;
   const swapB = rows - 2;
-  // The small operations run `repeats` times in a row, and their figures are per operation:
-  // WebKit's timer counts whole milliseconds, so a run of 100 would leave them a tenth uncertain.
-  const repeats = Math.min(400, rows >> 2);
-  const repeat = (op) => { for (let i = 0; i < repeats; i++) op(i); };
-  const perOp = { swap: repeats, change: repeats, remove: repeats };
+  // The small operations run many times in a row, and their figures are per operation: WebKit's
+  // timer counts whole milliseconds, so a run must last tens of them. Removals are bounded by the
+  // rows; swaps (an even number, so the rows end as they began) and changes are not. The changes
+  // pass over half the rows in turn, with a label of their own per pass so every one writes.
+  const removals = Math.min(400, rows >> 2);
+  const swaps = 4000;
+  const changes = 4000;
+  const changed = rows >> 1;
+  const label = (r, i) => `changed ${r}.${Math.floor(i / changed) % 2}`;
+  const repeat = (count, op) => { for (let i = 0; i < count; i++) op(i); };
+  const perOp = { swap: swaps, change: changes, remove: removals };
   const ops = {
     tembra: {
       mount: (r) => Module.set_rows(rows, r * 2 * rows),
       replace: (r) => Module.set_rows(rows, (r * 2 + 1) * rows),
-      swap: () => repeat((i) => Module.swap_rows(swapA + i % 2, swapB - i % 2)),
-      change: (r) => repeat((i) => Module.change_row((rows >> 2) + i, `changed ${r}`)),
-      remove: () => repeat(() => Module.remove_row(rows >> 1)),
+      swap: () => repeat(swaps, (i) => Module.swap_rows(swapA + i % 2, swapB - i % 2)),
+      change: (r) => repeat(changes, (i) => Module.change_row((rows >> 2) + i % changed, label(r, i))),
+      remove: () => repeat(removals, () => Module.remove_row(rows >> 1)),
       clear: () => Module.set_rows(0, 0),
     },
     plain: {
       mount: (r) => plain.setRows(items(rows, r * 2 * rows)),
       replace: (r) => plain.setRows(items(rows, (r * 2 + 1) * rows)),
-      swap: () => repeat((i) => plain.swap(swapA + i % 2, swapB - i % 2)),
-      change: (r) => repeat((i) => plain.change((rows >> 2) + i, `changed ${r}`)),
-      remove: () => repeat(() => plain.remove(rows >> 1)),
+      swap: () => repeat(swaps, (i) => plain.swap(swapA + i % 2, swapB - i % 2)),
+      change: (r) => repeat(changes, (i) => plain.change((rows >> 2) + i % changed, label(r, i))),
+      remove: () => repeat(removals, () => plain.remove(rows >> 1)),
       clear: () => plain.setRows([]),
     },
   };
@@ -56,8 +64,8 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
   for (let round = 0; round < rounds; round++) {
     // Alternate which goes first, so neither always meets the other's garbage.
     const order = round % 2 ? ['plain', 'tembra'] : ['tembra', 'plain'];
-    for (const name of order) {
-      for (const step of steps) {
+    for (const step of steps) {
+      for (const name of order) {
         await pause();
         const start = performance.now();
         ops[name][step](round);
@@ -67,23 +75,26 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
         times[name][step].total.push((performance.now() - start) / (perOp[step] || 1));
       }
     }
-    checkSame(host, rows - repeats);
+    checkSame(host, rows - removals);
     for (const name of order) ops[name].clear();
     layout();
   }
-  report(`${rows} rows of four inputs (date input ${dateType}), ${rounds} rounds, median ms`);
+  report(`${rows} rows of four inputs (date input ${dateType}), ${rounds} rounds, median ms; ratio: median of the rounds' ratios`);
   report(`${'operation'.padEnd(10)}${'tembra'.padStart(9)}${'plain'.padStart(9)}${'ratio'.padStart(7)}` +
          `   with layout:${'tembra'.padStart(9)}${'plain'.padStart(9)}${'ratio'.padStart(7)}`);
   const figures = {};
   for (const step of steps) {
-    const t = median(times.tembra[step].script);
-    const p = median(times.plain[step].script);
-    const tl = median(times.tembra[step].total);
-    const pl = median(times.plain[step].total);
-    figures[step] = { tembra: t, plain: p, tembraTotal: tl, plainTotal: pl };
-    const ms = (v) => (v < 10 ? v.toFixed(3) : v.toFixed(1)).padStart(9);
-    const ratio = (a, b) => (a / b).toFixed(2).padStart(7);
-    report(`${step.padEnd(10)}${ms(t)}${ms(p)}${ratio(t, p)}               ${ms(tl)}${ms(pl)}${ratio(tl, pl)}`);
+    const tembra = times.tembra[step];
+    const yardstick = times.plain[step];
+    const ratio = (kind) => median(tembra[kind].map((t, r) => t / yardstick[kind][r]));
+    const t = median(tembra.script);
+    const p = median(yardstick.script);
+    const tl = median(tembra.total);
+    const pl = median(yardstick.total);
+    figures[step] = { tembra: t, plain: p, tembraTotal: tl, plainTotal: pl, ratio: ratio('script'), ratioTotal: ratio('total') };
+    const ms = (v) => (v < 10 ? v.toFixed(4) : v.toFixed(1)).padStart(9);
+    const shown = (v) => v.toFixed(2).padStart(7);
+    report(`${step.padEnd(10)}${ms(t)}${ms(p)}${shown(figures[step].ratio)}               ${ms(tl)}${ms(pl)}${shown(figures[step].ratioTotal)}`);
   }
   return figures;
 }
