@@ -82,21 +82,15 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
   report(`${rows} rows of four inputs (date input ${dateType}), ${rounds} rounds, median ms; ratio: median of the rounds' ratios`);
   report(`${'operation'.padEnd(10)}${'tembra'.padStart(9)}${'plain'.padStart(9)}${'ratio'.padStart(7)}` +
          `   with layout:${'tembra'.padStart(9)}${'plain'.padStart(9)}${'ratio'.padStart(7)}`);
-  const figures = {};
+  const ms = (v) => (v < 10 ? v.toFixed(4) : v.toFixed(1)).padStart(9);
   for (const step of steps) {
     const tembra = times.tembra[step];
     const yardstick = times.plain[step];
-    const ratio = (kind) => median(tembra[kind].map((t, r) => t / yardstick[kind][r]));
-    const t = median(tembra.script);
-    const p = median(yardstick.script);
-    const tl = median(tembra.total);
-    const pl = median(yardstick.total);
-    figures[step] = { tembra: t, plain: p, tembraTotal: tl, plainTotal: pl, ratio: ratio('script'), ratioTotal: ratio('total') };
-    const ms = (v) => (v < 10 ? v.toFixed(4) : v.toFixed(1)).padStart(9);
-    const shown = (v) => v.toFixed(2).padStart(7);
-    report(`${step.padEnd(10)}${ms(t)}${ms(p)}${shown(figures[step].ratio)}               ${ms(tl)}${ms(pl)}${shown(figures[step].ratioTotal)}`);
+    // Both medians, then the median of the rounds' ratios.
+    const columns = (kind) => ms(median(tembra[kind])) + ms(median(yardstick[kind])) +
+      median(tembra[kind].map((t, r) => t / yardstick[kind][r])).toFixed(2).padStart(7);
+    report(`${step.padEnd(10)}${columns('script')}               ${columns('total')}`);
   }
-  return figures;
 }
 
 // Both containers must hold the same rows after the same operations, or the figures compare
