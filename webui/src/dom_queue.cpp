@@ -93,9 +93,13 @@ EM_JS(void, tembra_dom_apply, (const std::int32_t* words, int count, const char*
             node.addEventListener(name, listener, capture);
             nodes[record] = listener;
         };
+        // A node out of the document is being dropped, and the listener's handler is released
+        // already: the listener goes with the node rather than by a DOM call of its own.
         var unlisten = function(record) {
             var listener = nodes[record];
-            if (listener) listener.node.removeEventListener(listener.name, listener, listener.capture);
+            if (listener && listener.node.isConnected !== false) {
+                listener.node.removeEventListener(listener.name, listener, listener.capture);
+            }
         };
         var apply = function(words, count) {
             var i = words >> 2;

@@ -72,11 +72,13 @@ void insert_row(const Row& row, const NodeHandle& before) {
     }
 }
 
+// Out of the document first: the row's listeners then go with its elements instead of being taken
+// off one by one.
 void drop_row(Row& row) {
-    row.root.dispose();
     for (const NodeHandle& node : row.nodes) {
         js::remove_node(node);
     }
+    row.root.dispose();
 }
 
 struct KeyHash {

@@ -64,6 +64,12 @@ View rich_row(const RichItem& item) {
     if (item.key == "odd") {
         row.child(View(Element::html("b").text("odd")));
     }
+    if (item.key == "watched") {
+        // Listens on the window, which stays when the row goes.
+        NodeRef reference;
+        observe_bounding_box(reference);
+        row.ref(reference);
+    }
     return row;
 }
 

@@ -105,9 +105,10 @@ test("keyed list rows come out the same whether built from a template or one by 
   assert.deepEqual((await state()).log.slice(-2), ["input z", "input e"]);
 });
 
-// A page script may keep an element after the layer has dropped it; the element's old listener
-// must be gone, and no event it fires may reach a handler, least of all one a later row took.
-test("a removed row's element reaches no handler", async () => {
+// A page script may keep an element after the layer has dropped it; no event it fires may reach a
+// handler, least of all one a later row took. Listeners of a dropped row on targets that stay in
+// the document, the window here, must be taken off.
+test("a removed row's element reaches no handler and its listeners elsewhere are gone", async () => {
   const log = await page.evaluate(async () => {
     Module.set_rich([{ key: "gone", label: "gone", on: false }]);
     window.kept = document.querySelector('#rich [data-key="gone"] input');
@@ -128,8 +129,14 @@ test("a removed row's element reaches no handler", async () => {
     const { listeners } = await devtools.send("DOMDebugger.getEventListeners", { objectId: result.objectId });
     return listeners.map((listener) => listener.type);
   };
-  assert.deepEqual(await listenersOf("window.kept"), []);
   assert.deepEqual(await listenersOf('document.querySelector(\'#rich [data-key="n2"] input\')'), ["input"]);
+
+  const windowListeners = async () => (await listenersOf("window")).sort();
+  const before = await windowListeners();
+  await page.evaluate(() => Module.set_rich([{ key: "watched", label: "watched", on: false }]));
+  assert.deepEqual(await windowListeners(), [...before, "resize", "scroll"].sort());
+  await page.evaluate(() => Module.set_rich([]));
+  assert.deepEqual(await windowListeners(), before);
   await devtools.detach();
 });
 
