@@ -1,10 +1,11 @@
 // The rows benchmark, run inside the page so that it runs the same in every engine: the module's
 // keyed list and the plain-JavaScript rows take turns, in one document, on the same operations.
 // Figures are script time (the operation's own call, DOM updates included, layout not), then the
-// same with the layout it causes; swap, change and remove are per operation, from many in a row.
-// Each step runs on both sides back to back and the ratio is the median of the rounds' own
-// ratios: this machine's speed drifts over seconds, and two medians taken apart would compare
-// different speeds. Prints through report(); ends with report('done').
+// same with the layout it causes; swap, change and remove are per operation, from many runs of
+// hundreds in a row. Each step runs on both sides back to back (the small ones in turns of one run
+// each) and the ratio is the median of the rounds' own ratios: this machine's speed drifts over
+// seconds, and two medians taken apart would compare different speeds. Prints through report();
+// ends with report('done').
 import { plainRows } from './plain_rows.js';
 
 const median = (values) => {
@@ -25,32 +26,32 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
   const layout = () => host.offsetHeight;
   const swapA = 1;
   const swapB = rows - 2;
-  // The small operations run many times in a row, and their figures are per operation: WebKit's
-  // timer counts whole milliseconds, so a run must last tens of them. Removals are bounded by the
-  // rows; swaps (an even number, so the rows end as they began) and changes are not. The changes
-  // pass over half the rows in turn, with a label of their own per pass so every one writes.
+  // The small operations run many times, and their figures are per operation: WebKit's timer
+  // counts whole milliseconds, so a side's runs in a round must add up to tens of them. Removals
+  // are bounded by the rows; swaps (an even number per run, so the rows end as they began) and
+  // changes are not. The changes pass over half the rows in turn, with a label of their own per
+  // pass so every one writes.
   const removals = Math.min(400, rows >> 2);
   const swaps = 4000;
   const changes = 4000;
   const changed = rows >> 1;
   const label = (r, i) => `changed ${r}.${Math.floor(i / changed) % 2}`;
-  const repeat = (count, op) => { for (let i = 0; i < count; i++) op(i); };
   const perOp = { swap: swaps, change: changes, remove: removals };
   const ops = {
     tembra: {
       mount: (r) => Module.set_rows(rows, r * 2 * rows),
       replace: (r) => Module.set_rows(rows, (r * 2 + 1) * rows),
-      swap: () => repeat(swaps, (i) => Module.swap_rows(swapA + i % 2, swapB - i % 2)),
-      change: (r) => repeat(changes, (i) => Module.change_row((rows >> 2) + i % changed, label(r, i))),
-      remove: () => repeat(removals, () => Module.remove_row(rows >> 1)),
+      swap: (r, i) => Module.swap_rows(swapA + i % 2, swapB - i % 2),
+      change: (r, i) => Module.change_row((rows >> 2) + i % changed, label(r, i)),
+      remove: () => Module.remove_row(rows >> 1),
       clear: () => Module.set_rows(0, 0),
     },
     plain: {
       mount: (r) => plain.setRows(items(rows, r * 2 * rows)),
       replace: (r) => plain.setRows(items(rows, (r * 2 + 1) * rows)),
-      swap: () => repeat(swaps, (i) => plain.swap(swapA + i % 2, swapB - i % 2)),
-      change: (r) => repeat(changes, (i) => plain.change((rows >> 2) + i % changed, label(r, i))),
-      remove: () => repeat(removals, () => plain.remove(rows >> 1)),
+      swap: (r, i) => plain.swap(swapA + i % 2, swapB - i % 2),
+      change: (r, i) => plain.change((rows >> 2) + i % changed, label(r, i)),
+      remove: () => plain.remove(rows >> 1),
       clear: () => plain.setRows([]),
     },
   };
@@ -61,18 +62,38 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
     for (const step of steps) times[name][step] = { script: [], total: [] };
   }
   const pause = () => new Promise((resolve) => setTimeout(resolve, 20));
+  // Script time and time with layout of one run.
+  const timed = (run) => {
+    const start = performance.now();
+    run();
+    const script = performance.now() - start;
+    layout();
+    return { script, total: performance.now() - start };
+  };
+  // The small operations take turns in chunks (an even number of swaps each), so that both sides
+  // meet the same machine speed, which drifts even within a round.
+  const chunks = 8;
   for (let round = 0; round < rounds; round++) {
     // Alternate which goes first, so neither always meets the other's garbage.
     const order = round % 2 ? ['plain', 'tembra'] : ['tembra', 'plain'];
     for (const step of steps) {
+      const count = perOp[step];
+      const sums = {};
+      for (const name of order) sums[name] = { script: 0, total: 0 };
+      for (let chunk = 0; chunk < (count ? chunks : 1); chunk++) {
+        for (const name of chunk % 2 ? [...order].reverse() : order) {
+          const op = ops[name][step];
+          const from = Math.floor(chunk * count / chunks);
+          const to = Math.floor((chunk + 1) * count / chunks);
+          await pause();
+          const run = timed(count ? () => { for (let i = from; i < to; i++) op(round, i); } : () => op(round));
+          sums[name].script += run.script;
+          sums[name].total += run.total;
+        }
+      }
       for (const name of order) {
-        await pause();
-        const start = performance.now();
-        ops[name][step](round);
-        const script = performance.now() - start;
-        layout();
-        times[name][step].script.push(script / (perOp[step] || 1));
-        times[name][step].total.push((performance.now() - start) / (perOp[step] || 1));
+        times[name][step].script.push(sums[name].script / (count || 1));
+        times[name][step].total.push(sums[name].total / (count || 1));
       }
     }
     checkSame(host, rows - removals);
