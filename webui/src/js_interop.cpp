@@ -191,7 +191,7 @@ void add_element_listener(const Node& element, std::string_view event, Handler h
     dom::Text name = dom::text(event);
     dom::emit(dom::Op::Listen, element.id(), name, id.slot,
               static_cast<std::int32_t>(id.generation), capture ? 1 : 0, record.id());
-    // The record's entry is released with this cleanup, after the listener is off.
+    // The record's entry is released with this cleanup, after Unlisten has read it.
     on_cleanup([id, record] {
         release_handler(id);
         dom::emit(dom::Op::Unlisten, record.id());
