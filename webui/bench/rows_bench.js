@@ -36,7 +36,7 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
   const changes = 4000;
   const changed = rows >> 1;
   const label = (r, i) => `changed ${r}.${Math.floor(i / changed) % 2}`;
-  const perOp = { swap: swaps, change: changes, remove: removals };
+  const perOp = { mount: 1, replace: 1, swap: swaps, change: changes, remove: removals };
   const ops = {
     tembra: {
       mount: (r) => Module.set_rows(rows, r * 2 * rows),
@@ -80,20 +80,21 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
       const count = perOp[step];
       const sums = {};
       for (const name of order) sums[name] = { script: 0, total: 0 };
-      for (let chunk = 0; chunk < (count ? chunks : 1); chunk++) {
+      const runs = Math.min(chunks, count);
+      for (let chunk = 0; chunk < runs; chunk++) {
         for (const name of chunk % 2 ? [...order].reverse() : order) {
           const op = ops[name][step];
-          const from = Math.floor(chunk * count / chunks);
-          const to = Math.floor((chunk + 1) * count / chunks);
+          const from = Math.floor(chunk * count / runs);
+          const to = Math.floor((chunk + 1) * count / runs);
           await pause();
-          const run = timed(count ? () => { for (let i = from; i < to; i++) op(round, i); } : () => op(round));
+          const run = timed(() => { for (let i = from; i < to; i++) op(round, i); });
           sums[name].script += run.script;
           sums[name].total += run.total;
         }
       }
       for (const name of order) {
-        times[name][step].script.push(sums[name].script / (count || 1));
-        times[name][step].total.push(sums[name].total / (count || 1));
+        times[name][step].script.push(sums[name].script / count);
+        times[name][step].total.push(sums[name].total / count);
       }
     }
     checkSame(host, rows - removals);

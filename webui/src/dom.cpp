@@ -194,6 +194,13 @@ void NodeRef::set(const val& element) const {
     }
 }
 
+void detail::drop_view(Root& owner, const std::vector<NodeHandle>& nodes) {
+    for (const NodeHandle& node : nodes) {
+        js::remove_node(node);
+    }
+    owner.dispose();
+}
+
 View show(std::function<bool()> when, std::function<View()> then, std::function<View()> otherwise) {
     struct State {
         Root branch;
@@ -211,10 +218,7 @@ View show(std::function<bool()> when, std::function<View()> then, std::function<
     create_effect([state, condition, then = std::move(then), otherwise = std::move(otherwise)] {
         bool truth = condition.get();
         untrack([&] {
-            for (const detail::NodeHandle& node : state->nodes) {
-                js::remove_node(node);
-            }
-            state->branch.dispose();
+            detail::drop_view(state->branch, state->nodes);
             View built;
             state->branch = create_root([&] {
                 if (truth) {

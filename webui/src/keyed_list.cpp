@@ -72,15 +72,6 @@ void insert_row(const Row& row, const NodeHandle& before) {
     }
 }
 
-// Out of the document first: the row's listeners then go with its elements instead of being taken
-// off one by one.
-void drop_row(Row& row) {
-    for (const NodeHandle& node : row.nodes) {
-        js::remove_node(node);
-    }
-    row.root.dispose();
-}
-
 struct KeyHash {
     std::size_t operator()(const ListKey& key) const {
         return key.is_text() ? std::hash<std::string>{}(key.text())
@@ -163,7 +154,7 @@ void follow_keys(ListState& state, Window w) {
     if (w.start == w.new_end) {
         // Only removals.
         for (std::size_t j = w.start; j < w.old_end; ++j) {
-            drop_row(*old_rows[j]);
+            drop_view(old_rows[j]->root, old_rows[j]->nodes);
         }
         old_rows.erase(at(w.start), at(w.old_end));
         return;
@@ -210,7 +201,7 @@ void follow_keys(ListState& state, Window w) {
     }
     for (std::size_t j = w.start; j < w.old_end; ++j) {
         if (old_rows[j]) {
-            drop_row(*old_rows[j]);
+            drop_view(old_rows[j]->root, old_rows[j]->nodes);
         }
     }
 

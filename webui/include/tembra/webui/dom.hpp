@@ -180,6 +180,10 @@ private:
 };
 
 namespace detail {
+// Takes a view's nodes out of the document, then disposes their owner: listeners on those nodes
+// then go with them instead of being taken off one by one.
+void drop_view(Root& owner, const std::vector<NodeHandle>& nodes);
+
 // The non-template part of for_each: keys(out) evaluates the items (tracked) and writes their keys
 // into out; render(i) builds the view of item i of that evaluation.
 View keyed_list(std::function<void(std::vector<ListKey>& out)> keys,
