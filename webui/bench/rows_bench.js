@@ -3,9 +3,9 @@
 // Figures are script time (the operation's own call, DOM updates included, layout not), then the
 // same with the layout it causes; swap, change and remove are per operation, from many runs of
 // hundreds in a row. Each step runs on both sides back to back (the small ones in turns of one run
-// each) and the ratio is the median of the rounds' own ratios: this machine's speed drifts over
-// seconds, and two medians taken apart would compare different speeds. Prints through report();
-// ends with report('done').
+// each) and the ratio is the median of the ratios of pairs of rounds: this machine's speed drifts
+// over seconds, and two medians taken apart would compare different speeds. Prints through
+// report(); ends with report('done').
 import { plainRows } from './plain_rows.js';
 
 const median = (values) => {
@@ -101,18 +101,37 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
     for (const name of order) ops[name].clear();
     layout();
   }
-  report(`${rows} rows of four inputs (date input ${dateType}), ${rounds} rounds, median ms; ratio: median of the rounds' ratios`);
+  report(`${rows} rows of four inputs (date input ${dateType}), ${rounds} rounds, median ms; ratio: median of the pairs of rounds' ratios`);
   report(`${'operation'.padEnd(10)}${'tembra'.padStart(9)}${'plain'.padStart(9)}${'ratio'.padStart(7)}` +
          `   with layout:${'tembra'.padStart(9)}${'plain'.padStart(9)}${'ratio'.padStart(7)}`);
   const ms = (v) => (v < 10 ? v.toFixed(4) : v.toFixed(1)).padStart(9);
   for (const step of steps) {
     const tembra = times.tembra[step];
     const yardstick = times.plain[step];
-    // Both medians, then the median of the rounds' ratios.
+    // Both medians, then the median of the pairs' ratios.
     const columns = (kind) => ms(median(tembra[kind])) + ms(median(yardstick[kind])) +
-      median(tembra[kind].map((t, r) => t / yardstick[kind][r])).toFixed(2).padStart(7);
+      median(pairRatios(tembra[kind], yardstick[kind])).toFixed(2).padStart(7);
     report(`${step.padEnd(10)}${columns('script')}               ${columns('total')}`);
   }
+}
+
+// The ratios of the sums of two rounds in turn, one of either order: whichever side runs second
+// in a round meets the other's garbage, and a mount or replace all, one run per round, would
+// otherwise be judged by the order of its round (Chromium's replace all came out at 1.1-1.6 with
+// this side first, 0.9-1.25 with plain first). A last round without its pair counts alone.
+function pairRatios(ours, theirs) {
+  const ratios = [];
+  for (let r = 0; r < ours.length; r += 2) {
+    const end = Math.min(r + 2, ours.length);
+    let a = 0;
+    let b = 0;
+    for (let k = r; k < end; k++) {
+      a += ours[k];
+      b += theirs[k];
+    }
+    ratios.push(a / b);
+  }
+  return ratios;
 }
 
 // Both containers must hold the same rows after the same operations, or the figures compare
