@@ -82,10 +82,10 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
       for (const name of order) sums[name] = { script: 0, total: 0 };
       const runs = Math.min(chunks, count);
       for (let chunk = 0; chunk < runs; chunk++) {
+        const from = Math.floor(chunk * count / runs);
+        const to = Math.floor((chunk + 1) * count / runs);
         for (const name of chunk % 2 ? [...order].reverse() : order) {
           const op = ops[name][step];
-          const from = Math.floor(chunk * count / runs);
-          const to = Math.floor((chunk + 1) * count / runs);
           await pause();
           const run = timed(() => { for (let i = from; i < to; i++) op(round, i); });
           sums[name].script += run.script;
@@ -120,17 +120,9 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
 // otherwise be judged by the order of its round (Chromium's replace all came out at 1.1-1.6 with
 // this side first, 0.9-1.25 with plain first). A last round without its pair counts alone.
 function pairRatios(ours, theirs) {
+  const pair = (values, r) => values[r] + (values[r + 1] ?? 0);
   const ratios = [];
-  for (let r = 0; r < ours.length; r += 2) {
-    const end = Math.min(r + 2, ours.length);
-    let a = 0;
-    let b = 0;
-    for (let k = r; k < end; k++) {
-      a += ours[k];
-      b += theirs[k];
-    }
-    ratios.push(a / b);
-  }
+  for (let r = 0; r < ours.length; r += 2) ratios.push(pair(ours, r) / pair(theirs, r));
   return ratios;
 }
 
