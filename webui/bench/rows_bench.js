@@ -62,10 +62,14 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
     for (const step of steps) times[name][step] = { script: [], total: [] };
   }
   const pause = () => new Promise((resolve) => setTimeout(resolve, 20));
-  // Script time and time with layout of one run.
-  const timed = (run) => {
+  // Script time and time with layout of one run: op(round, i) for i from `from` up to `to`. The
+  // loop's values come in as arguments, not in a closure made after the await: WebKitGTK 2.50.6
+  // gave such a closure an earlier iteration's binding of the round in most rounds (round 7's
+  // replace all built round 0's rows), and when the two sides got different rounds their rows
+  // differed.
+  const timed = (op, round, from, to) => {
     const start = performance.now();
-    run();
+    for (let i = from; i < to; i++) op(round, i);
     const script = performance.now() - start;
     layout();
     return { script, total: performance.now() - start };
@@ -73,7 +77,10 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
   // The small operations take turns in chunks (an even number of swaps each), so that both sides
   // meet the same machine speed, which drifts even within a round.
   const chunks = 8;
-  for (let round = 0; round < rounds; round++) {
+  // Round 0 is not counted: both sides' code runs cold in it (in Chromium our mount then took
+  // 1.6-1.85 times plain's, and about 1.0 in later rounds). The application benchmark times the
+  // cold first paint in the users' engine.
+  for (let round = 0; round <= rounds; round++) {
     // Alternate which goes first, so neither always meets the other's garbage.
     const order = round % 2 ? ['plain', 'tembra'] : ['tembra', 'plain'];
     for (const step of steps) {
@@ -85,13 +92,13 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
         const from = Math.floor(chunk * count / runs);
         const to = Math.floor((chunk + 1) * count / runs);
         for (const name of chunk % 2 ? [...order].reverse() : order) {
-          const op = ops[name][step];
           await pause();
-          const run = timed(() => { for (let i = from; i < to; i++) op(round, i); });
+          const run = timed(ops[name][step], round, from, to);
           sums[name].script += run.script;
           sums[name].total += run.total;
         }
       }
+      if (round === 0) continue;
       for (const name of order) {
         times[name][step].script.push(sums[name].script / count);
         times[name][step].total.push(sums[name].total / count);
@@ -101,7 +108,7 @@ export async function runRowsBench(Module, { rows, rounds, dateType, report }) {
     for (const name of order) ops[name].clear();
     layout();
   }
-  report(`${rows} rows of four inputs (date input ${dateType}), ${rounds} rounds, median ms; ratio: median of the pairs of rounds' ratios`);
+  report(`${rows} rows of four inputs (date input ${dateType}), ${rounds} rounds after one not counted, median ms; ratio: median of the pairs of rounds' ratios`);
   report(`${'operation'.padEnd(10)}${'tembra'.padStart(9)}${'plain'.padStart(9)}${'ratio'.padStart(7)}` +
          `   with layout:${'tembra'.padStart(9)}${'plain'.padStart(9)}${'ratio'.padStart(7)}`);
   const ms = (v) => (v < 10 ? v.toFixed(4) : v.toFixed(1)).padStart(9);
