@@ -4,7 +4,8 @@
 #            Chromium and in a bare WebKitGTK view under Xvfb (with the application's engine options)
 #   app      a 2,000-entry period in the application's main window (WebKitGTK, the shell's own
 #            window and scheme), read_hours reply to rows and summary painted, against the same rows
-#            built by plain JavaScript; and in Chromium with the page tests' fake shell, with the
+#            built by plain JavaScript, then a keystroke in a row's hours beside a plain write of
+#            that input's value; and in Chromium with the page tests' fake shell, with the
 #            keystroke in a row's hours (ui/bench/hours_dashboard.bench.js)
 #   windows  request to the Preferences and About windows' pages painted, against a second window
 #            of a bare WebKitGTK host showing a small wasm page

@@ -5,7 +5,8 @@
 //     A period of ENTRIES entries in the main window: from the read_hours reply to all rows and
 //     the summary painted, for the page module and for ui/bench/plain_dashboard.js (the same rows
 //     built by hand, in the module's page as it stood before the reply), taking turns, one fresh
-//     window each.
+//     window each; then, in the module's window, a keystroke in a row's hours beside a write of
+//     that input's value with no event (what any page with these rows pays for its layout).
 //   tembra_app_bench_host windows UI_BENCH_DIR [ROUNDS]
 //     From show_preferences / show_about to that window's page painted, the main window asking.
 //
@@ -223,8 +224,9 @@ int run_rows(const std::string& bench_dir, int entries, int rounds) {
                 run->times[page].push_back(request.args["ms"].get<double>());
                 run->times[page + " scripted"].push_back(request.args["scripted"].get<double>());
                 run->times[page + " script"].push_back(request.args["script"].get<double>());
-                for (const Json& sample : request.args["keystrokes"])
-                    run->times["keystroke"].push_back(sample.get<double>());
+                for (const char* kind : {"keystrokes", "writes"})
+                    for (const Json& sample : request.args[kind])
+                        run->times[kind].push_back(sample.get<double>());
             }
             request.responder.resolve(nullptr);
             open_next(request.handle);
@@ -271,14 +273,17 @@ int run_rows(const std::string& bench_dir, int entries, int rounds) {
         std::printf("  its ratio %.2f; this build against it %.2f\n",
                     median(other_module) / median(plain), median(module) / median(other_module));
     }
-    std::vector<double> keystrokes = run->times["keystroke"];
-    std::sort(keystrokes.begin(), keystrokes.end());
-    if (!keystrokes.empty())
-        std::printf(
-            "  keystroke in a row's hours (%zu, with layout): median %.1f ms, p95 %.1f ms, "
-            "max %.1f ms (target: under 8)\n",
-            keystrokes.size(), median(keystrokes), keystrokes[keystrokes.size() * 95 / 100],
-            keystrokes.back());
+    auto spread = [&](const char* name, const char* kind, const char* note) {
+        std::vector<double> samples = run->times[kind];
+        if (samples.empty())
+            return;
+        std::sort(samples.begin(), samples.end());
+        std::printf("  %s (%zu, with layout): median %.1f ms, p95 %.1f ms, max %.1f ms%s\n", name,
+                    samples.size(), median(samples), samples[samples.size() * 95 / 100],
+                    samples.back(), note);
+    };
+    spread("keystroke in a row's hours", "keystrokes", " (target: under 8)");
+    spread("that input's value written, no event", "writes", " (baseline: no script)");
     return 0;
 }
 

@@ -38,23 +38,34 @@
       return reply;
     };
     // A keystroke in the hours of the middle row: the input event, the summary following, and
-    // the layout it causes, as the Chromium benchmark (hours_dashboard.bench.js) times it.
+    // the layout it causes, as the Chromium benchmark (hours_dashboard.bench.js) times it. Beside
+    // it, in turns, the baseline: the same input's value written with no event, and its layout,
+    // which any page with these rows pays.
     async function typeHours(count) {
       const input = document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row) input.spent')[count >> 1];
       const total = document.querySelector('.dashboard-summary .hours-summary:last-of-type b');
       input.focus();
-      const samples = [];
+      const keystrokes = [];
+      const writes = [];
       for (let i = 0; i < 50; i++) {
+        const typed = String(10 + (i % 2));
         const before = total.textContent;
-        const at = performance.now();
-        input.value = String(10 + (i % 2));
+        let at = performance.now();
+        input.value = typed;
         input.dispatchEvent(new Event('input', { bubbles: true }));
         document.body.getBoundingClientRect();
-        samples.push(performance.now() - at);
+        keystrokes.push(performance.now() - at);
         if (total.textContent === before) throw new Error('the total did not follow the keystroke');
         await sleep(0);
+        at = performance.now();
+        input.value = '12';
+        document.body.getBoundingClientRect();
+        writes.push(performance.now() - at);
+        // Back to what the page holds, untimed.
+        input.value = typed;
+        await sleep(0);
       }
-      return samples;
+      return { keystrokes, writes };
     }
     const rowCount = () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length;
     const summaryLines = () => document.querySelectorAll('.dashboard-summary .hours-summary').length;
@@ -70,8 +81,8 @@
       };
       painted(() => rowCount() === count && summaryLines() > 1).then(async (shown) => {
         const ms = performance.now() - start;
-        const keystrokes = location.pathname === '/index.html' ? await typeHours(count) : [];
-        await invoke('bench_rows', JSON.stringify({ ms, script, scripted: shown - start, keystrokes, page: location.pathname, skeleton }));
+        const { keystrokes, writes } = location.pathname === '/index.html' ? await typeHours(count) : { keystrokes: [], writes: [] };
+        await invoke('bench_rows', JSON.stringify({ ms, script, scripted: shown - start, keystrokes, writes, page: location.pathname, skeleton }));
         await host.window.close();
       });
     }
