@@ -1,7 +1,5 @@
 #include "tembra/webui/reactive.hpp"
 
-#include <algorithm>
-
 #include "platform.hpp"
 #include "tembra/webui/fatal.hpp"
 
@@ -113,8 +111,8 @@ void flush() {
 
 void SourceNode::notify() {
     // Marking runs no computation, so no observer list changes while it is walked.
-    for (Computation* observer : observers) {
-        observer->mark(NodeState::Dirty);
+    for (std::size_t i = 0; i < observers.size(); ++i) {
+        observers[i]->mark(NodeState::Dirty);
     }
 }
 
@@ -190,12 +188,13 @@ void Computation::update_if_necessary() {
 }
 
 void Computation::unlink_sources() {
-    for (const std::shared_ptr<SourceNode>& source : sources) {
-        auto& list = source->observers;
-        auto found = std::find(list.begin(), list.end(), this);
-        if (found != list.end()) {
-            *found = list.back();
-            list.pop_back();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        auto& list = sources[i]->observers;
+        for (std::size_t j = 0; j < list.size(); ++j) {
+            if (list[j] == this) {
+                list.swap_remove(j);
+                break;
+            }
         }
     }
     sources.clear();
@@ -294,6 +293,13 @@ const std::shared_ptr<void>* find_context(const void* key) {
     return owner == nullptr ? nullptr : owner->find_context(key);
 }
 
+void start_effect(const std::shared_ptr<EffectNode>& node) {
+    UpdateGuard update;
+    adopt(node);
+    node->execute();
+    after_write();
+}
+
 void run_batched(const std::function<void()>& body) {
     UpdateGuard update;
     {
@@ -312,15 +318,6 @@ void run_with_owner(OwnerNode* owner, const std::function<void()>& body) {
 }  // namespace tembra::webui::detail
 
 namespace tembra::webui {
-
-void create_effect(std::function<void()> body) {
-    detail::UpdateGuard update;
-    auto node = std::make_shared<detail::EffectNode>();
-    node->body = std::move(body);
-    detail::adopt(node);
-    node->execute();
-    detail::after_write();
-}
 
 void on_cleanup(std::function<void()> cleanup) {
     detail::OwnerNode* owner = detail::current_owner();

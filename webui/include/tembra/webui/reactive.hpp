@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "tembra/webui/inline_first_list.hpp"
+
 namespace tembra::webui {
 
 namespace detail {
@@ -34,7 +36,7 @@ struct Computation;
 
 // Something that can be read and tracked: a signal or a memo's value.
 struct SourceNode {
-    std::vector<Computation*> observers;
+    InlineFirstList<Computation*> observers;
     std::uint64_t last_tracked_run = 0;
 
     SourceNode() = default;
@@ -80,7 +82,7 @@ enum class NodeState : std::uint8_t { Clean, Check, Dirty };
 
 // An effect or a memo: a function re-run when what it read changes.
 struct Computation : OwnerNode {
-    std::vector<std::shared_ptr<SourceNode>> sources;
+    InlineFirstList<std::shared_ptr<SourceNode>> sources;
     NodeState state = NodeState::Dirty;
     bool running = false;
 
@@ -120,8 +122,9 @@ struct MemoNode : Computation, ValueNode<T> {
     bool is_effect() const override { return false; }
     void refresh_computed() override;
     void mark_observers() override {
-        for (Computation* observer : ValueNode<T>::observers) {
-            observer->mark(NodeState::Check);
+        auto& observers = ValueNode<T>::observers;
+        for (std::size_t i = 0; i < observers.size(); ++i) {
+            observers[i]->mark(NodeState::Check);
         }
     }
     void run() override {
@@ -131,8 +134,9 @@ struct MemoNode : Computation, ValueNode<T> {
         }
         ValueNode<T>::value = std::move(next);
         // Direct observers must re-run; those further down only check again.
-        for (Computation* observer : ValueNode<T>::observers) {
-            observer->state = NodeState::Dirty;
+        auto& observers = ValueNode<T>::observers;
+        for (std::size_t i = 0; i < observers.size(); ++i) {
+            observers[i]->state = NodeState::Dirty;
         }
     }
 };
@@ -145,10 +149,19 @@ void MemoNode<T>::refresh_computed() {
 }
 
 struct EffectNode : Computation {
-    std::function<void()> body;
     bool is_effect() const override { return true; }
-    void run() override { body(); }
 };
+
+// The body lives in the node, not behind a std::function of its own.
+template <typename F>
+struct EffectOf final : EffectNode {
+    explicit EffectOf(F body) : body(std::move(body)) {}
+    void run() override { body(); }
+    F body;
+};
+
+// Adopts the effect under the current owner and runs it for the first time.
+void start_effect(const std::shared_ptr<EffectNode>& node);
 
 template <typename T>
 bool values_equal(const T& a, const T& b) {
@@ -248,7 +261,10 @@ auto create_memo(F compute, Eq equal = {}) {
 }
 
 // Runs body now, and again whenever a signal it read changes, until its owner is disposed.
-void create_effect(std::function<void()> body);
+template <std::invocable F>
+void create_effect(F body) {
+    detail::start_effect(std::make_shared<detail::EffectOf<F>>(std::move(body)));
+}
 
 // Registers a callback that runs when the current owner is disposed or its computation re-runs.
 void on_cleanup(std::function<void()> cleanup);
