@@ -85,6 +85,37 @@ TEST_F(ReactiveTest, DependenciesFollowTheLastRun) {
     EXPECT_EQ(seen, (std::vector<int>{1, 10, 11}));
 }
 
+// One signal, three readers; whichever of them stops reading, the other two keep running on its
+// writes, and the one that reads again runs again.
+TEST_F(ReactiveTest, ReadersThatStopReadingLeaveTheOthersSubscribed) {
+    for (std::size_t dropped = 0; dropped < 3; ++dropped) {
+        SCOPED_TRACE(dropped);
+        Signal<int> shared{0};
+        std::vector<Signal<bool>> reading{Signal<bool>(true), Signal<bool>(true),
+                                          Signal<bool>(true)};
+        std::vector<int> runs(3, 0);
+        Root root = create_root([&] {
+            for (std::size_t i = 0; i < 3; ++i) {
+                create_effect([&, i] {
+                    if (reading[i].get()) {
+                        shared.get();
+                    }
+                    ++runs[i];
+                });
+            }
+        });
+        reading[dropped].set(false);
+        shared.set(1);
+        shared.set(2);
+        std::vector<int> expected(3, 3);
+        expected[dropped] = 2;
+        EXPECT_EQ(runs, expected);
+        reading[dropped].set(true);
+        shared.set(3);
+        EXPECT_EQ(runs, (std::vector<int>{4, 4, 4}));
+    }
+}
+
 TEST_F(ReactiveTest, BatchRunsEffectsOnceAtTheEnd) {
     Signal<int> a{1};
     Signal<int> b{2};
