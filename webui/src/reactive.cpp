@@ -189,13 +189,7 @@ void Computation::update_if_necessary() {
 
 void Computation::unlink_sources() {
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        auto& list = sources[i]->observers;
-        for (std::size_t j = 0; j < list.size(); ++j) {
-            if (list[j] == this) {
-                list.swap_remove(j);
-                break;
-            }
-        }
+        sources[i]->observers.erase_one(this);
     }
     sources.clear();
 }

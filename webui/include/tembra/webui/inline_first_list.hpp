@@ -14,12 +14,7 @@ template <typename T>
 class InlineFirstList {
 public:
     std::size_t size() const { return m_rest.size() + (m_has_first ? 1 : 0); }
-    bool empty() const { return !m_has_first; }
-
     T& operator[](std::size_t index) { return index == 0 ? m_first : m_rest[index - 1]; }
-    const T& operator[](std::size_t index) const {
-        return index == 0 ? m_first : m_rest[index - 1];
-    }
 
     void push_back(T value) {
         if (m_has_first) {
@@ -30,14 +25,23 @@ public:
         }
     }
 
-    // Removes one element by moving the last one into its place; order is not kept.
-    void swap_remove(std::size_t index) {
+    // Removes the first element equal to value, if any, by moving the last one into its place;
+    // order is not kept.
+    void erase_one(const T& value) {
+        std::size_t count = size();
+        std::size_t index = 0;
+        while (index < count && !((*this)[index] == value)) {
+            ++index;
+        }
+        if (index == count) {
+            return;
+        }
         if (m_rest.empty()) {
             m_first = T{};
             m_has_first = false;
             return;
         }
-        if (index != m_rest.size()) {
+        if (index != count - 1) {
             (*this)[index] = std::move(m_rest.back());
         }
         m_rest.pop_back();
