@@ -14,7 +14,7 @@ packages=(
   unicode-data python3 python3-yaml brotli openssl imagemagick
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev chromium xvfb xauth xdotool xclip x11-utils
-  minisign hyperfine dbus-x11 at-spi2-core fonts-dejavu-core
+  minisign hyperfine dbus-x11 at-spi2-core fonts-dejavu-core strace
 )
 
 # Node.js with npm may already come from elsewhere; only a machine without it takes Debian's.

@@ -6,8 +6,10 @@ requests and checks the replies, the files and what the commands asked of the pl
 Usage: command_tests.py DRIVER [unittest arguments]
 """
 
+import fcntl
 import json
 import os
+import re
 import resource
 import shutil
 import signal
@@ -22,6 +24,7 @@ from pathlib import Path
 DRIVER = None
 
 INVALID = "invalid args `{key}` for command `{command}`: "
+NOBODY = 65534
 
 
 def entry(index, label, spent=1, bin="Dev", date="2024-03-01T09:00:00Z"):
@@ -56,7 +59,7 @@ class Sandbox:
         self.preferences_file.write_text("\n".join(lines) + "\n", encoding="utf-8")
 
     def run(self, *requests, home=True, flags=(), read_only=(), file_size_limit=None,
-            same_pid=False, killed_by=None, timeout=120):
+            same_pid=False, killed_by=None, as_user=False, traced_to=None, timeout=120):
         """Sends (name, args) requests; returns the replies and the platform record.
 
         read_only: folders mounted read-only for the run (a bind mount in a private mount
@@ -64,6 +67,9 @@ class Sandbox:
         to, as a full disk would allow; with killed_by=signal.SIGXFSZ the limit kills the driver
         instead of failing the write, and the run answers nothing. same_pid: the driver gets the
         same process id in every such run (the first child in a private pid namespace).
+        as_user: the driver runs as an ordinary user, for whom permission bits count (from a root
+        test run, as nobody, with the sandbox handed over to it). traced_to: a file that strace
+        writes the driver's file system calls to.
         """
         command = [str(self.driver)]
         if home:
@@ -78,6 +84,19 @@ class Sandbox:
             namespaces = ["-m"] + (["-p", "-f"] if same_pid else [])
             command = (["unshare", *namespaces, "sh", "-c", script, "sh"] +
                        [str(folder) for folder in read_only] + ["--"] + command)
+        if as_user and os.geteuid() == 0:
+            for path in [self.root, *self.root.rglob("*")]:
+                os.lchown(path, NOBODY, NOBODY)
+            command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                       *command]
+        if traced_to is not None:
+            command = ["strace", "-f", "-qq", "-o", str(traced_to),
+                       "-e", "trace=%file,fchmod", *command]
+
+        # LeakSanitizer cannot run under a tracer.
+        env = dict(os.environ)
+        if traced_to is not None:
+            env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
 
         def limit_file_size():
             if file_size_limit is not None:
@@ -87,7 +106,7 @@ class Sandbox:
 
         stdin = "".join(json.dumps({"cmd": name, "args": args}) + "\n" for name, args in requests)
         done = subprocess.run(command, input=stdin, capture_output=True, encoding="utf-8",
-                              cwd=self.cwd, timeout=timeout, preexec_fn=limit_file_size)
+                              cwd=self.cwd, timeout=timeout, preexec_fn=limit_file_size, env=env)
         if killed_by is not None:
             if done.returncode not in (-killed_by, 128 + killed_by):
                 raise AssertionError(f"driver was not killed by {killed_by}: {done.returncode}")
@@ -249,20 +268,27 @@ class WorkspaceTest(unittest.TestCase):
         self.assertEqual(replies, [{"ok": "hours"}, {"ok": None}])
         self.assertEqual((self.box.cwd / "hours" / "p.csv").read_bytes(), b"")
 
-    def test_location_naming_a_file_gives_no_workspace(self):
+    def test_unusable_location_gives_no_workspace(self):
         blocker = self.box.root / "blocker"
         blocker.write_bytes(b"not a folder")
-        self.box.store_preferences(workspace_location=str(blocker))
-        tree_before = self.box.tree()
-        replies, _ = self.box.run(
-            ("workspace_location", {}), ("list_periods", {}), ("active_period", {}),
-            ("read_hours", {"period": {"name": "a"}}),
-            ("write_hours", {"period": {"name": "a"}, "entries": [entry(0, "x")]}),
-            ("create_period", {"name": "b"}))
-        self.assertIn("error", replies.pop(4))
-        self.assertEqual(replies, [{"ok": ""}, {"ok": []}, {"ok": []}, {"ok": []},
-                                   {"ok": None}])
-        self.assertEqual(self.box.tree(), tree_before)
+        (self.box.root / "before").mkdir()
+        (self.box.root / "before" / "a.csv").write_bytes(b"")
+        # (what, stored location)
+        cases = [("naming a file", str(blocker)),
+                 ("holding NUL", str(self.box.root / "before") + "\u0000after")]
+        for what, location in cases:
+            with self.subTest(what):
+                self.box.store_preferences(workspace_location=location)
+                tree_before = self.box.tree()
+                replies, _ = self.box.run(
+                    ("workspace_location", {}), ("list_periods", {}), ("active_period", {}),
+                    ("read_hours", {"period": {"name": "a"}}),
+                    ("write_hours", {"period": {"name": "a"}, "entries": [entry(0, "x")]}),
+                    ("create_period", {"name": "b"}))
+                self.assertIn("error", replies.pop(4))
+                self.assertEqual(replies, [{"ok": ""}, {"ok": []}, {"ok": []}, {"ok": []},
+                                           {"ok": None}])
+                self.assertEqual(self.box.tree(), tree_before)
 
     def test_location_written_by_a_command_counts_from_the_next_command(self):
         location = self.box.root / "elsewhere"
@@ -485,7 +511,7 @@ class SavedDataTest(unittest.TestCase):
             ("no workspace", "p", {"home": False}, {}, ["Home directory is empty"]),
             ("location naming a file", "p", {}, {"workspace_location": str(blocker)},
              ["Working directory was not created"]),
-            ("refused name", "a/b", {}, {}, ["refused period name"]),
+            ("refused name", "a/b", {}, {}, ["a period name may not hold"]),
             ("name too long", "n" * 252, {}, {}, ["File name too long"]),
         ]
         for what, name, options, preferences, parts in cases:
@@ -495,7 +521,7 @@ class SavedDataTest(unittest.TestCase):
                 before = self.box.tree()
                 many = [entry(i, "x" * 50) for i in range(50)]
                 replies, _ = self.box.run(("write_hours", write_args(name, *many)), **options)
-                self.assert_rejected(replies[0], f"period `{name}`", *parts)
+                self.assert_rejected(replies[0], f'period "{name}"', *parts)
                 # The same entries and the same files; a folder's time may show a temporary file
                 # that came and went.
                 after = self.box.tree()
@@ -515,6 +541,10 @@ class SavedDataTest(unittest.TestCase):
             ("full disk", b"global:\n  task_prefix: kept\n", {"file_size_limit": 8},
              ["File too large"]),
             ("folder in place of the file", "folder", {}, ["Is a directory"]),
+            # The reader's messages say where it stopped, the very start included.
+            ("no global", b"theme: dark\n", {}, ["missing field `global` at line 1 column 1"]),
+            ("global twice", b"global: {}\nglobal: {}\n", {},
+             ["duplicate field `global` at line 2 column 1"]),
         ]
         for what, content, options, parts in cases:
             with self.subTest(what):
@@ -529,7 +559,7 @@ class SavedDataTest(unittest.TestCase):
                     ("write_raw_value", {"identifier": "task_prefix", "value": "lost?",
                                          "default": ""}),
                     ("read_raw_value", {"identifier": "task_prefix"}), **options)
-                self.assert_rejected(replies[0], "preference `task_prefix`", *parts)
+                self.assert_rejected(replies[0], 'preference "task_prefix"', *parts)
                 self.assertIn(replies[1]["ok"], ["", "kept"])
                 self.assertTrue(self.box.tree(exclude=(), below=prefs.parent) == before)
 
@@ -538,7 +568,7 @@ class SavedDataTest(unittest.TestCase):
         replies, _ = self.box.run(
             ("write_raw_value", {"identifier": "task_prefix", "value": "x", "default": ""}),
             ("read_raw_value", {"identifier": "task_prefix"}))
-        self.assert_rejected(replies[0], "preference `task_prefix`")
+        self.assert_rejected(replies[0], 'preference "task_prefix"')
         self.assertEqual(replies[1], {"ok": ""})
 
     def test_a_period_file_that_does_not_read_is_never_replaced(self):
@@ -551,6 +581,7 @@ class SavedDataTest(unittest.TestCase):
             "column missing": b"label,spent,bin\nkept,2,Dev\n",
             "date out of range in UTC": HEADER + b"x,1,Dev,+999999-12-31T23:59:59-23:59\n",
             "date not a date": HEADER + ROW + b"x,1,Dev,yesterday\n",
+            "leap second before 23:59 UTC": HEADER + ROW + b"x,1,Dev,1998-12-31T23:58:60Z\n",
         }
         for what, content in cases.items():
             with self.subTest(what):
@@ -560,16 +591,60 @@ class SavedDataTest(unittest.TestCase):
                     ("write_hours", write_args("p")),
                     ("read_hours", {"period": {"name": "p"}}))
                 self.assertEqual(replies[0], {"ok": []})
-                self.assert_rejected(replies[1], "period `p`", "not replaced")
+                self.assert_rejected(replies[1], 'period "p"', "not replaced")
                 self.assertEqual(replies[2], {"ok": []})
                 self.assertEqual(self.period().read_bytes(), content)
+
+    def test_every_row_has_an_index_of_its_own(self):
+        row = b"r,1,Dev,2024-03-01T09:00:00Z\n"
+        most = [entry(i, "r") for i in range(65536)]
+        self.period().write_bytes(HEADER + row * 65536)
+        replies, _ = self.box.run(("read_hours", {"period": {"name": "p"}}),
+                                  ("write_hours", write_args("p", *most)))
+        self.assertEqual(replies, [{"ok": most}, {"ok": None}])
+        self.assertEqual(self.period().read_bytes(), HEADER + row * 65536)
+
+        # One row more: row 65,536 would read as index 0 and a save would interleave the rows.
+        too_many = HEADER + row * 65536 + b"last,1,Dev,2024-03-01T09:00:00Z\n"
+        self.period().write_bytes(too_many)
+        replies, _ = self.box.run(("read_hours", {"period": {"name": "p"}}),
+                                  ("write_hours", write_args("p")),
+                                  ("write_hours", write_args("q", *most, entry(0, "last"))))
+        self.assertEqual(replies[0], {"ok": []})
+        self.assert_rejected(replies[1], 'period "p"', "does not read as a period",
+                             "not replaced")
+        self.assertEqual(replies[2], {"error": 'period "q" was not saved: a period holds at most '
+                                               '65536 entries'})
+        self.assertEqual(self.period().read_bytes(), too_many)
+        self.assertFalse(self.period("q").exists())
+
+    def test_messages_name_the_period_once_and_quote_it(self):
+        self.period("folder").mkdir()
+        long_name = "n" * 1_000_000
+        cases = [
+            # (request, the whole rejection)
+            (("write_hours", write_args('a/`b\n"c')),
+             'period "a/`b\\n\\"c" was not saved: a period name may not hold "/", "\\", ":" or '
+             'NUL'),
+            (("write_hours", write_args("folder")),
+             'period "folder" was not saved: its file could not be read: Is a directory'),
+            (("write_hours", write_args(long_name)),
+             f'period "{"n" * 256}"... (1000000 bytes) was not saved: its file could not be read: '
+             'File name too long'),
+            (("create_period", {"name": long_name}),
+             f'period "{"n" * 256}"... (1000000 bytes) cannot be created: File name too long'),
+        ]
+        for request, rejection in cases:
+            with self.subTest(request[0], rejection=rejection[:40]):
+                self.assertEqual(self.box.run(request)[0], [{"error": rejection}])
 
     def test_whatever_is_written_reads_back(self):
         cases = [
             # (date sent, date read back, or None when the decoder refuses it)
             ("2024-03-01T09:00:00Z", "2024-03-01T09:00:00Z"),
             ("2016-12-31T23:59:60Z", "2016-12-31T23:59:60Z"),
-            ("2016-12-31T23:59:60.25+01:00", "2016-12-31T22:59:60.250Z"),
+            ("2017-01-01T00:59:60.25+01:00", "2016-12-31T23:59:60.250Z"),
+            ("1990-12-31T15:59:60-08:00", "1990-12-31T23:59:60Z"),
             ("2016-12-31t23:59:60.000000001z", "2016-12-31T23:59:60.000000001Z"),
             ("0000-01-01T00:30:00+01:00", "-0001-12-31T23:30:00Z"),
             ("9999-12-31T23:30:00-01:00", "+10000-01-01T00:30:00Z"),
@@ -578,6 +653,10 @@ class SavedDataTest(unittest.TestCase):
             ("+999999-12-31T23:59:59-23:59", None),
             ("-999999-01-01T00:00:00+00:01", None),
             ("2016-12-31T23:59:61Z", None),
+            # Second 60 only where the UTC time is 23:59.
+            ("1998-12-31T22:59:60Z", None),
+            ("1998-12-31T23:58:60Z", None),
+            ("2016-12-31T23:59:60.25+01:00", None),
         ]
         for sent, read_back in cases:
             with self.subTest(sent):
@@ -615,8 +694,8 @@ class SavedDataTest(unittest.TestCase):
                     ("create_period", {"name": name}),
                     ("write_hours", write_args(name)),
                     ("read_hours", {"period": {"name": name}}))
-                self.assert_rejected(replies[0], f"period `{name}`", "File name too long")
-                self.assert_rejected(replies[1], f"period `{name}`", "File name too long")
+                self.assert_rejected(replies[0], f'period "{name}"', "File name too long")
+                self.assert_rejected(replies[1], f'period "{name}"', "File name too long")
                 self.assertEqual(replies[2], {"ok": []})
                 self.assertEqual(self.box.tree(), before)
 
@@ -693,6 +772,8 @@ class SavedDataTest(unittest.TestCase):
 
         for make in [pipe, unix_socket, device]:
             with self.subTest(make.__name__):
+                # The last case's preferences file would refuse the saves of this one.
+                shutil.rmtree(self.box.preferences_file.parent, ignore_errors=True)
                 shutil.rmtree(self.box.workspace)
                 self.box.workspace.mkdir()
                 make(self.period())
@@ -702,7 +783,7 @@ class SavedDataTest(unittest.TestCase):
                     ("write_hours", write_args("p")),
                     ("create_period", {"name": "p"}), timeout=30)
                 self.assertEqual(replies[0], {"ok": []})
-                self.assert_rejected(replies[1], "period `p`", "not a regular file")
+                self.assert_rejected(replies[1], 'period "p"', "not a regular file")
                 self.assertEqual(replies[2], {"ok": None})
                 self.assertEqual(stat.S_IFMT(self.period().lstat().st_mode), kind)
 
@@ -716,7 +797,7 @@ class SavedDataTest(unittest.TestCase):
                                          "default": ""}),
                     ("workspace_location", {}), timeout=30)
                 self.assertEqual(replies[0], {"ok": ""})
-                self.assert_rejected(replies[1], "preference `task_prefix`", "not a regular file")
+                self.assert_rejected(replies[1], 'preference "task_prefix"', "not a regular file")
                 self.assertEqual(replies[2], {"ok": str(self.box.workspace)})
                 self.assertEqual(stat.S_IFMT(prefs.lstat().st_mode), kind)
 
@@ -728,6 +809,182 @@ class SavedDataTest(unittest.TestCase):
         self.assertEqual(replies, [{"ok": None}] * len(keys))
         replies, _ = self.box.run(*[("read_raw_value", {"identifier": key}) for key in keys])
         self.assertEqual([reply["ok"] for reply in replies], [key.upper() for key in keys])
+
+LEFTOVER = re.compile(r"\.tembra-[0-9a-f]{16}\.tmp")
+
+
+def prefix_args(value):
+    return {"identifier": "task_prefix", "value": value, "default": ""}
+
+
+class SaveSettingsTest(unittest.TestCase):
+    """A save keeps what the user set on a file and goes where the user set it: permission bits,
+    a file or folder made read-only, the configured workspace; and killed saves leave nothing
+    that piles up."""
+
+    def sandbox(self):
+        box = Sandbox(self)
+        box.workspace.mkdir(parents=True)
+        box.preferences_file.parent.mkdir()
+        return box
+
+    def snapshot(self, box):
+        """Every file but the driver's copy."""
+        return box.tree(), box.tree(exclude=(), below=box.preferences_file.parent)
+
+    def test_what_may_not_be_written_is_named_and_left_alone(self):
+        def read_only_period(box):
+            box.workspace.joinpath("p.csv").chmod(0o444)
+
+        def read_only_preferences(box):
+            box.preferences_file.chmod(0o444)
+
+        def closed_workspace(box):
+            box.workspace.chmod(0o555)
+            return box.workspace
+
+        def closed_preferences_folder(box):
+            box.preferences_file.parent.chmod(0o555)
+            return box.preferences_file.parent
+
+        def link_into_a_closed_folder(box):
+            elsewhere = box.home / "elsewhere"
+            elsewhere.mkdir()
+            real = elsewhere / "real.csv"
+            box.workspace.joinpath("p.csv").rename(real)
+            box.workspace.joinpath("p.csv").symlink_to(real)
+            elsewhere.chmod(0o555)
+            return elsewhere
+
+        save = ("write_hours", write_args("p", entry(0, "lost?")))
+        store = ("write_raw_value", prefix_args("lost?"))
+        cases = [
+            # (what, setup giving the folder to name or None, request, message after the name)
+            ("read-only period file", read_only_period, save, "the file is read-only"),
+            ("read-only preferences file", read_only_preferences, store, "the file is read-only"),
+            ("workspace folder", closed_workspace, save, None),
+            ("preferences folder", closed_preferences_folder, store, None),
+            ("folder a link points into", link_into_a_closed_folder, save, None),
+        ]
+        for what, setup, request, reason in cases:
+            with self.subTest(what):
+                box = self.sandbox()
+                box.workspace.joinpath("p.csv").write_bytes(HEADER + ROW)
+                box.preferences_file.write_bytes(b"global:\n  task_prefix: kept\n")
+                folder = setup(box)
+                before = self.snapshot(box)
+                replies, _ = box.run(request, as_user=True)
+                for path in [box.workspace, box.preferences_file.parent, box.home / "elsewhere"]:
+                    if path.exists():
+                        path.chmod(0o755)
+                if reason is None:
+                    reason = f'the folder "{folder}" cannot be written: Permission denied'
+                subject = 'period "p"' if request is save else 'preference "task_prefix"'
+                self.assertEqual(replies, [{"error": f"{subject} was not saved: {reason}"}])
+                self.assertEqual(self.snapshot(box), before)
+
+    def test_a_private_file_is_never_readable_by_others_while_it_is_saved(self):
+        if subprocess.run(["strace", "-qq", "-o", os.devnull, "true"]).returncode != 0:
+            self.skipTest("strace cannot trace processes here")
+        box = self.sandbox()
+        for name, bits in [("private", 0o600), ("group", 0o640)]:
+            box.workspace.joinpath(f"{name}.csv").write_bytes(HEADER + ROW)
+            box.workspace.joinpath(f"{name}.csv").chmod(bits)
+        box.preferences_file.write_bytes(b"global:\n  task_prefix: kept\n")
+        box.preferences_file.chmod(0o600)
+        trace = box.root / "trace"
+        # With no umask to narrow it, the temporary file gets exactly the bits it is asked for.
+        previous_umask = os.umask(0)
+        try:
+            replies, _ = box.run(("write_hours", write_args("private")),
+                                 ("write_hours", write_args("group")),
+                                 ("write_raw_value", prefix_args("new")), traced_to=trace)
+        finally:
+            os.umask(previous_umask)
+        self.assertEqual(replies, [{"ok": None}] * 3)
+        created = re.findall(r'/([^/"]+)/(\.tembra-[0-9a-f]{16}\.tmp)", [A-Z_|]*O_CREAT[A-Z_|]*, '
+                             r"(0[0-7]*)\)", trace.read_text())
+        modes = re.findall(r"fchmod\(\d+, (0[0-7]*)\)", trace.read_text())
+        self.assertEqual([(folder, int(mode, 8)) for folder, _, mode in created],
+                         [("tembra", 0o600), ("tembra", 0o640), ("preferences", 0o600)])
+        self.assertEqual([int(mode, 8) for mode in modes], [0o600, 0o640, 0o600])
+
+    def test_leftovers_of_killed_saves_go_and_a_running_saves_file_stays(self):
+        box = self.sandbox()
+        box.run(("write_hours", write_args("p", entry(0, "kept"))),
+                ("write_raw_value", prefix_args("kept")))
+        # The file-size limit kills the driver while it writes a temporary file.
+        many = [entry(i, "x" * 50) for i in range(200)]
+        for _ in range(3):
+            box.run(("write_hours", write_args("p", *many)), file_size_limit=4096,
+                    killed_by=signal.SIGXFSZ)
+        box.run(("write_raw_value", prefix_args("x" * 100)), file_size_limit=16,
+                killed_by=signal.SIGXFSZ)
+
+        def leftovers(folder):
+            return sorted(name for name in os.listdir(folder) if LEFTOVER.fullmatch(name))
+
+        self.assertEqual(len(leftovers(box.workspace)), 3)
+        self.assertEqual(len(leftovers(box.preferences_file.parent)), 1)
+        # A save running in another process holds a lock on its temporary file.
+        running = box.workspace / ".tembra-0123456789abcdef.tmp"
+        with open(running, "w") as held:
+            fcntl.lockf(held, fcntl.LOCK_EX)
+            replies, _ = box.run(("write_hours", write_args("p", entry(0, "later"))),
+                                 ("write_raw_value", prefix_args("later")))
+            self.assertEqual(replies, [{"ok": None}, {"ok": None}])
+            self.assertEqual(leftovers(box.workspace), [running.name])
+            self.assertEqual(leftovers(box.preferences_file.parent), [])
+        self.assertEqual(box.workspace.joinpath("p.csv").read_bytes(),
+                         HEADER + b"later,1,Dev,2024-03-01T09:00:00Z\n")
+
+    def test_saves_wait_for_a_preferences_file_that_does_not_read(self):
+        configured = b"global:\n  workspace_location: CONFIGURED\n"
+
+        def write(content):
+            return lambda box: box.preferences_file.write_bytes(
+                content.replace(b"CONFIGURED", str(box.root / "configured").encode()))
+
+        cases = [
+            # (what, setup, bits set once the files are noted, the reason the message gives)
+            ("not UTF-8", write(configured + b"  task_prefix: \xff\n"), None,
+             "stream did not contain valid UTF-8"),
+            ("not YAML", write(configured + b"  task_prefix: [unclosed\n"), None,
+             "did not find expected"),
+            ("a folder in its place", lambda box: box.preferences_file.mkdir(), None,
+             "Is a directory"),
+            ("a link loop", lambda box: box.preferences_file.symlink_to("global_preferences"),
+             None, "Too many levels of symbolic links"),
+            ("no permission", write(configured), 0o000, "Permission denied"),
+        ]
+        for what, setup, bits, reason in cases:
+            with self.subTest(what):
+                box = Sandbox(self)
+                box.preferences_file.parent.mkdir()
+                setup(box)
+                before = self.snapshot(box)
+
+                def run_with_bits(*requests):
+                    if bits is not None:
+                        box.preferences_file.chmod(bits)
+                    try:
+                        return box.run(*requests, as_user=True)[0]
+                    finally:
+                        if bits is not None:
+                            box.preferences_file.chmod(0o644)
+
+                replies = run_with_bits(("write_hours", write_args("p")),
+                                        ("create_period", {"name": "q"}))
+                cannot_read = f'the preferences file "{box.preferences_file}" cannot be read: '
+                for reply, subject in zip(replies, ['period "p" was not saved: ',
+                                                    'period "q" cannot be created: ']):
+                    self.assertTrue(reply.get("error", "").startswith(subject + cannot_read),
+                                    reply)
+                    self.assertIn(reason, reply["error"])
+                self.assertEqual(self.snapshot(box), before)
+                # Reading stays lenient: the default folder, as for a missing file.
+                replies = run_with_bits(("workspace_location", {}), ("list_periods", {}))
+                self.assertEqual(replies, [{"ok": str(box.workspace)}, {"ok": []}])
 
 
 class WindowTest(unittest.TestCase):

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tembra::core {
 namespace {
 
@@ -44,6 +46,8 @@ TEST(ParseDateTime, AcceptedForms) {
         {"2016-12-31T23:59:60Z", 1483228799, 1000000000},
         {"2016-12-31T23:59:60.5Z", 1483228799, 1500000000},
         {"2017-01-01T00:59:60.000000001+01:00", 1483228799, 1000000001},
+        {"1990-12-31T15:59:60-08:00", 662687999, 1000000000},
+        {"2016-12-31T18:29:60-05:30", 1483228799, 1000000000},
     };
     for (const auto& c : cases) {
         auto parsed = parse_date_time(c.text);
@@ -92,6 +96,11 @@ TEST(ParseDateTime, RefusedForms) {
         {"2023-02-29T10:20:30Z", "no possible date and time matching input"},
         {"2024-04-31T10:20:30Z", "no possible date and time matching input"},
         {"1900-02-29T10:20:30Z", "no possible date and time matching input"},
+        // Second 60 only where the UTC time is 23:59.
+        {"1998-12-31T22:59:60Z", "no possible date and time matching input"},
+        {"1998-12-31T23:58:60Z", "no possible date and time matching input"},
+        {"2016-12-31T23:59:60+01:00", "no possible date and time matching input"},
+        {"2016-12-31T23:59:60.5-00:01", "no possible date and time matching input"},
     };
     for (const auto& c : cases) {
         auto parsed = parse_date_time(c.text);
@@ -122,6 +131,15 @@ TEST(FormatDateTime, FractionDigitsAndYears) {
     for (const auto& c : cases) {
         EXPECT_EQ(format_date_time(c.time), c.text);
     }
+}
+
+TEST(FormatDateTime, EverySecondCountIsWritten) {
+    EXPECT_EQ(format_date_time(DateTime::from_unix(std::numeric_limits<std::int64_t>::min(), 0)),
+              "-292277022657-01-27T08:29:52Z");
+    EXPECT_EQ(format_date_time(DateTime::from_unix(std::numeric_limits<std::int64_t>::max(), 0)),
+              "+292277026596-12-04T15:30:07Z");
+    EXPECT_EQ(format_date_input(DateTime::from_unix(std::numeric_limits<std::int64_t>::min(), 0)),
+              "-292277022657-01-27T08:29");
 }
 
 TEST(FormatDateTime, TheEdgesOfTheRangeAndLeapSecondsReadBack) {

@@ -116,13 +116,17 @@ TEST(ReadPeriodCsv, RefusedInputs) {
     }
 }
 
-TEST(ReadPeriodCsv, IndexWrapsAfter65536Rows) {
-    std::vector<TaskEntry> entries(65537, TaskEntry{0, "t", 1, "b", at("2024-01-01T00:00:00Z")});
+TEST(ReadPeriodCsv, EveryRowHasAnIndexOfItsOwn) {
+    std::vector<TaskEntry> entries(65536, TaskEntry{0, "t", 1, "b", at("2024-01-01T00:00:00Z")});
     auto read = read_period_csv(write_period_csv(entries));
     ASSERT_TRUE(read);
-    ASSERT_EQ(read.value().size(), 65537u);
+    ASSERT_EQ(read.value().size(), 65536u);
     EXPECT_EQ(read.value()[65535].index, 65535);
-    EXPECT_EQ(read.value()[65536].index, 0);
+
+    entries.push_back(entries.back());
+    read = read_period_csv(write_period_csv(entries));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "record 65536: a period holds at most 65536 rows");
 }
 
 }  // namespace

@@ -40,7 +40,10 @@ TEST_P(GrantCheck, AllowsOnlyGrantedWindowsOfOurOwnPages) {
     auto result = shell::check_grant(table, c.command, c.window, c.origin);
     EXPECT_EQ(result.ok(), c.allowed);
     if (!c.allowed) {
-        EXPECT_EQ(result.error(), std::string("Command ") + c.command + " not allowed by ACL");
+        // A key that the table lacks came from the page alone, so the message quotes it.
+        const std::string key =
+            table.contains(c.command) ? std::string(c.command) : '"' + std::string(c.command) + '"';
+        EXPECT_EQ(result.error(), "Command " + key + " not allowed by ACL");
     }
 }
 
@@ -67,6 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"main", "process/restart", PageOrigin::Local, false},
                     Case{"main", "dialog/ask", PageOrigin::Local, false},
                     Case{"main", "window/Close", PageOrigin::Local, false}));
+
+TEST(GrantCheck, AnUnknownKeyIsShownEscapedAndCut) {
+    const auto refusal = shell::check_grant(grant_table(), "x\n" + std::string(100000, 'y'), "main",
+                                            PageOrigin::Local);
+    ASSERT_FALSE(refusal.ok());
+    EXPECT_EQ(refusal.error(),
+              "Command \"x\\n" + std::string(254, 'y') + "\"... (100002 bytes) not allowed by ACL");
+}
 
 TEST(GrantCheck, WildcardPatternsMatchLabels) {
     shell::GrantTable table{{"window/close", {{{"pref*"}, {}}, {{"main"}, {}}}}};

@@ -36,10 +36,6 @@ Result<std::string, LoadFailure> read_text(const std::filesystem::path& path) {
     return std::move(text).value();
 }
 
-std::filesystem::path preferences_file(const std::filesystem::path& folder) {
-    return folder / PREFERENCES_FILE_NAME;
-}
-
 Result<StoredPreferences, LoadFailure> load(const std::filesystem::path& folder) {
     auto text = TEMBRA_TRY(read_text(preferences_file(folder)));
     auto stored = parse_stored_preferences(text);
@@ -54,12 +50,28 @@ Result<StoredPreferences, LoadFailure> load(const std::filesystem::path& folder)
 
 }  // namespace
 
+std::filesystem::path preferences_file(const std::filesystem::path& folder) {
+    return folder / PREFERENCES_FILE_NAME;
+}
+
 Result<StoredPreferences, std::string> load_preferences(const std::filesystem::path& folder) {
     auto stored = load(folder);
     if (!stored) {
         return fail(std::move(stored).error().message);
     }
     return std::move(stored).value();
+}
+
+Result<StoredPreferences, std::string> load_preferences_if_present(
+    const std::filesystem::path& folder) {
+    auto stored = load(folder);
+    if (stored) {
+        return std::move(stored).value();
+    }
+    if (stored.error().kind == LoadFailure::Kind::Unusable) {
+        return fail(std::move(stored).error().message);
+    }
+    return StoredPreferences{};
 }
 
 Result<std::string, std::string> read_stored_value(const std::filesystem::path& folder,
@@ -84,13 +96,8 @@ Result<void, std::string> write_stored_value(const std::filesystem::path& folder
     // in this process would lose one value. Other running copies are not coordinated.
     static std::mutex one_write_at_a_time;
     std::lock_guard lock(one_write_at_a_time);
-    StoredPreferences stored;
-    if (auto loaded = load(folder)) {
-        stored = std::move(loaded).value();
-    } else if (loaded.error().kind == LoadFailure::Kind::Unusable) {
-        // Overwriting would lose every value in a file the user may still repair.
-        return fail(std::move(loaded).error().message);
-    }
+    // Overwriting a file that does not read would lose every value the user may still repair.
+    auto stored = TEMBRA_TRY(load_preferences_if_present(folder));
     if (value == default_value) {
         stored.global.erase(std::string(identifier));
     } else {

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tembra/core/message_quote.hpp"
+
 namespace tembra::preferences {
 
 namespace {
@@ -16,16 +18,10 @@ constexpr std::string_view MANY_DOCUMENTS_MESSAGE =
 // scanner does work in proportion to the open levels for every token it reads.
 constexpr std::size_t MAX_DEPTH = 64;
 
-// Where reading stopped, as a line and column when the reader knows them, else as a position.
+// Where reading stopped; the very start of the text is line 1 column 1.
 std::string describe_mark(const yaml_mark_t& mark) {
-    if (mark.line != 0 || mark.column != 0) {
-        return " at line " + std::to_string(mark.line + 1) + " column " +
-               std::to_string(mark.column + 1);
-    }
-    if (mark.index != 0) {
-        return " at position " + std::to_string(mark.index);
-    }
-    return {};
+    return " at line " + std::to_string(mark.line + 1) + " column " +
+           std::to_string(mark.column + 1);
 }
 
 bool same_mark(const yaml_mark_t& a, const yaml_mark_t& b) {
@@ -183,38 +179,11 @@ private:
     yaml_parser_t m_parser;
 };
 
-// A text as the error messages quote it.
-std::string quote_for_message(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out + "\"";
-}
-
 ParseFailure invalid_type(const Node& node, std::string_view expected) {
     std::string unexpected;
     switch (node.kind) {
         case Node::Kind::Scalar:
-            unexpected = "string " + quote_for_message(node.text);
+            unexpected = "string " + core::quote_for_message(node.text);
             break;
         case Node::Kind::Sequence:
             unexpected = "sequence";
@@ -276,7 +245,7 @@ Result<StoredPreferences, ParseFailure> read_document(const Document& document) 
             continue;
         }
         if (stored) {
-            return fail(invalid("duplicate field `global`", root));
+            return fail(invalid("duplicate field `global`", key));
         }
         auto global = TEMBRA_TRY(read_global(document, document.nodes[root.children[i + 1]]));
         stored = StoredPreferences{std::move(global)};

@@ -90,7 +90,7 @@ TEST_F(PreferenceStore, UnreadableFileIsNeverReplaced) {
         {"global: [unclosed\n",
          "did not find expected ',' or ']' at line 2 column 1, while parsing a flow sequence at "
          "line 1 column 9"},
-        {"theme: dark\n", "missing field `global`"},
+        {"theme: dark\n", "missing field `global` at line 1 column 1"},
         {"global: {}\n---\nglobal: {}\n",
          "deserializing from YAML containing more than one document is not supported"},
         {"global:\n  task_prefix: caf\xe9\n", "stream did not contain valid UTF-8"},

@@ -64,14 +64,17 @@ TEST(ParseStoredPreferences, RefusesWithTheReadersMessage) {
         {"# nothing but a comment\n\n", NoDocument, "EOF while parsing a value"},
         {"global: {}\n---\nglobal: {}\n", Invalid,
          "deserializing from YAML containing more than one document is not supported"},
-        {"other: x\n", Invalid, "missing field `global`"},
+        {"other: x\n", Invalid, "missing field `global` at line 1 column 1"},
         {"# comment\nother: x\n", Invalid, "missing field `global` at line 2 column 1"},
         {"---\n", Invalid, "missing field `global` at line 2 column 1"},
-        {"global: {}\nglobal: {a: b}\n", Invalid, "duplicate field `global`"},
+        {"global: {}\nglobal: {a: b}\n", Invalid, "duplicate field `global` at line 2 column 1"},
         {"just text\n", Invalid,
-         "invalid type: string \"just text\", expected struct StoredPreferences"},
-        {"- global\n", Invalid, "invalid type: sequence, expected struct StoredPreferences"},
-        {"[global]: x\n", Invalid, "invalid type: sequence, expected field identifier"},
+         "invalid type: string \"just text\", expected struct StoredPreferences at line 1 column "
+         "1"},
+        {"- global\n", Invalid,
+         "invalid type: sequence, expected struct StoredPreferences at line 1 column 1"},
+        {"[global]: x\n", Invalid,
+         "invalid type: sequence, expected field identifier at line 1 column 1"},
         {"global: [a]\n", Invalid, "invalid type: sequence, expected a map at line 1 column 9"},
         {"global: text\n", Invalid,
          "invalid type: string \"text\", expected a map at line 1 column 9"},
@@ -87,7 +90,8 @@ TEST(ParseStoredPreferences, RefusesWithTheReadersMessage) {
          "did not find expected ',' or ']' at line 2 column 1, while parsing a flow sequence at "
          "line 1 column 9"},
         {"global:\n  a: b\n c: d\n", Invalid,
-         "did not find expected key at line 3 column 2, while parsing a block mapping"},
+         "did not find expected key at line 3 column 2, while parsing a block mapping at line 1 "
+         "column 1"},
         {"global:\n  a: \"b\n", Invalid,
          "found unexpected end of stream at line 3 column 1, while scanning a quoted scalar at "
          "line "

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tembra/core/message_quote.hpp"
+
 namespace tembra::shell {
 
 namespace {
@@ -25,7 +27,7 @@ Json parse_arguments(std::string_view text, bool& too_deep) {
 }
 
 std::string not_found(const std::string& name) {
-    return "command " + name + " not found";
+    return "command " + core::quote_for_message(name) + " not found";
 }
 
 Result<std::string, std::string> text_argument(const Json& args, const char* key,
@@ -64,7 +66,8 @@ void Bridge::dispatch(const PageMessage& message, WindowPort& window, Responder 
         return;
     }
     if (!args.is_object()) {
-        responder.reject("the arguments of command " + name + " are not an object");
+        responder.reject("the arguments of command " + core::quote_for_message(name) +
+                         " are not an object");
         return;
     }
     if (message.kind == "platform") {

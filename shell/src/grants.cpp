@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "tembra/core/message_quote.hpp"
+
 namespace tembra::shell {
 
 namespace {
@@ -16,11 +18,13 @@ bool matches(const std::string& pattern, std::string_view label) {
 
 Result<void, std::string> check_grant(const GrantTable& table, std::string_view command,
                                       std::string_view window_label, PageOrigin origin) {
-    auto refusal = fail("Command " + std::string(command) + " not allowed by ACL");
-    if (origin != PageOrigin::Local)
-        return refusal;
     auto found = table.find(command);
-    if (found == table.end())
+    // A key of the table is a name of ours; any other came from the page and is quoted.
+    auto refusal =
+        fail("Command " +
+             (found == table.end() ? core::quote_for_message(command) : std::string(command)) +
+             " not allowed by ACL");
+    if (origin != PageOrigin::Local || found == table.end())
         return refusal;
     bool granted = std::any_of(found->second.begin(), found->second.end(), [&](const Grant& grant) {
         return std::any_of(

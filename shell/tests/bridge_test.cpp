@@ -84,18 +84,28 @@ TEST_F(BridgeTest, PassesApplicationCommandsToTheHandler) {
 
 TEST_F(BridgeTest, RejectsWhatNobodyHandles) {
     FakeWindow window("main");
-    EXPECT_EQ(send(app("Echo", R"({})"), window).error(), "command Echo not found");
+    EXPECT_EQ(send(app("Echo", R"({})"), window).error(), "command \"Echo\" not found");
     // A platform name sent as an application command is not a way around the grants.
-    EXPECT_EQ(send(app("window/close", R"({})"), window).error(), "command window/close not found");
-    EXPECT_EQ(send(platform("menu/popup"), window).error(), "command menu/popup not found");
+    EXPECT_EQ(send(app("window/close", R"({})"), window).error(),
+              "command \"window/close\" not found");
+    EXPECT_EQ(send(platform("menu/popup"), window).error(), "command \"menu/popup\" not found");
     EXPECT_EQ(send(app("echo", "not json"), window).error(), "malformed message from the page");
     EXPECT_EQ(send(app("echo", R"({} {})"), window).error(), "malformed message from the page");
     EXPECT_EQ(send({"app", std::nullopt, "{}"}, window).error(), "malformed message from the page");
     // A kind that is not a text is no platform command.
-    EXPECT_EQ(send({std::nullopt, "Echo", std::nullopt}, window).error(), "command Echo not found");
+    EXPECT_EQ(send({std::nullopt, "Echo", std::nullopt}, window).error(),
+              "command \"Echo\" not found");
     EXPECT_EQ(send(app("echo", R"([1])"), window).error(),
-              "the arguments of command echo are not an object");
+              "the arguments of command \"echo\" are not an object");
     EXPECT_TRUE(window.calls.empty());
+}
+
+TEST_F(BridgeTest, AnUnknownNameComesBackEscapedAndCut) {
+    FakeWindow window("main");
+    const std::string name = "no\n" + std::string(100 * 1024 * 1024, 'x');
+    const std::string shown = "\"no\\n" + std::string(253, 'x') + "\"... (104857603 bytes)";
+    EXPECT_EQ(send(app(name), window).error(), "command " + shown + " not found");
+    EXPECT_EQ(send(platform(name), window).error(), "Command " + shown + " not allowed by ACL");
 }
 
 TEST_F(BridgeTest, ChecksPlatformCommandsAgainstTheGrants) {

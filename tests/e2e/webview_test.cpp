@@ -204,8 +204,8 @@ TEST(WebView, ServesTheBundleAndAnswersThePage) {
                                                          : "image/png";
         EXPECT_EQ(type, expected) << path;
     }
-    EXPECT_EQ(report["unknown"], "command no_such_command not found");
-    EXPECT_EQ(report["misspelled"], "command Read_hours not found");
+    EXPECT_EQ(report["unknown"], "command \"no_such_command\" not found");
+    EXPECT_EQ(report["misspelled"], "command \"Read_hours\" not found");
     EXPECT_NE(report["bad_argument"].get<std::string>().find("period"), std::string::npos);
     EXPECT_NE(report["bad_argument"].get<std::string>().find("read_hours"), std::string::npos);
     EXPECT_EQ(report["version"], "0.4.0");
@@ -219,8 +219,8 @@ TEST(WebView, ServesTheBundleAndAnswersThePage) {
                     {"decline", "Not now"}}));
     EXPECT_EQ(report["duplicate"], "a window with the label \"main\" already exists");
     EXPECT_EQ(report["set_title"], "(resolved)");
-    EXPECT_EQ(report["updater"], "Command updater/check not allowed by ACL");
-    EXPECT_EQ(report["clipboard_direct"], "Command clipboard/write-text not allowed by ACL");
+    EXPECT_EQ(report["updater"], "Command \"updater/check\" not allowed by ACL");
+    EXPECT_EQ(report["clipboard_direct"], "Command \"clipboard/write-text\" not allowed by ACL");
     EXPECT_EQ(report["clipboard"], "```\r\na\"b\\c</script>\xE2\x80\xA8\nb\r\n```");
 }
 

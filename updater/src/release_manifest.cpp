@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tembra/core/date_time.hpp"
+#include "tembra/core/message_quote.hpp"
 #include "url.hpp"
 
 namespace tembra::updater {
@@ -82,15 +83,15 @@ Result<std::string, ManifestError> checked_url(const std::string& text) {
 
 Result<PlatformRelease, ManifestError> read_platform(const std::string& key, const Json& value) {
     if (!value.is_object())
-        return invalid("invalid type for platform `" + key + "`: expected an object, found " +
-                       value.type_name());
+        return invalid("invalid type for platform " + core::quote_for_message(key) +
+                       ": expected an object, found " + value.type_name());
     PlatformRelease release;
     for (const auto& [member, target] :
          {std::pair{"url", &release.url}, std::pair{"signature", &release.signature}}) {
         auto text = TEMBRA_TRY(optional_text(value, member));
         if (!text)
-            return invalid(std::string("missing field `") + member + "` for platform `" + key +
-                           "`");
+            return invalid(std::string("missing field `") + member + "` for platform " +
+                           core::quote_for_message(key));
         *target = std::move(*text);
     }
     TEMBRA_TRY(checked_url(release.url));
@@ -132,7 +133,7 @@ Result<ReleaseManifest, ManifestError> read_release_manifest(std::string_view bo
         return invalid(std::string("invalid type: expected a release manifest object, found ") +
                        raw.type_name());
     if (watch.duplicate())
-        return invalid("duplicate field `" + *watch.duplicate() + "`");
+        return invalid("duplicate field " + core::quote_for_message(*watch.duplicate()));
 
     ReleaseManifest manifest;
     manifest.version = TEMBRA_TRY(read_version(raw));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "tembra/core/message_quote.hpp"
 #include "tembra/updater/installer.hpp"
 
 namespace tembra::updater {
@@ -61,7 +62,8 @@ Result<void, std::string> write_new_file(const fs::path& path,
 // climb out with ".." are refused. Both slashes separate, as they do on Windows.
 Result<fs::path, std::string> entry_path(std::string_view name) {
     const auto refused = [&] {
-        return fail("the archive entry `" + std::string(name) + "` points outside its folder");
+        return fail("the archive entry " + core::quote_for_message(name) +
+                    " points outside its folder");
     };
     if (name.empty() || name.front() == '/' || name.front() == '\\' ||
         name.find(':') != std::string_view::npos)
@@ -91,15 +93,15 @@ Result<std::vector<std::uint8_t>, std::string> read_entry(zip_t* archive, zip_ui
                                                           std::string_view name) {
     std::unique_ptr<zip_file_t, EntryDeleter> entry(zip_fopen_index(archive, index, 0));
     if (!entry)
-        return fail("could not read the archive entry `" + std::string(name) +
-                    "`: " + zip_strerror(archive));
+        return fail("could not read the archive entry " + core::quote_for_message(name) + ": " +
+                    zip_strerror(archive));
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[64 * 1024];
     while (true) {
         const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
         if (n < 0)
-            return fail("could not read the archive entry `" + std::string(name) +
-                        "`: " + zip_file_strerror(entry.get()));
+            return fail("could not read the archive entry " + core::quote_for_message(name) + ": " +
+                        zip_file_strerror(entry.get()));
         if (n == 0)
             return bytes;
         bytes.insert(bytes.end(), buffer, buffer + n);

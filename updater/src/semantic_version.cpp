@@ -4,6 +4,8 @@
 #include <charconv>
 #include <tuple>
 
+#include "tembra/core/message_quote.hpp"
+
 namespace tembra::updater {
 namespace {
 
@@ -18,7 +20,8 @@ bool is_identifier_char(char c) {
 
 Result<std::uint64_t, std::string> parse_number(std::string_view text, std::string_view what) {
     if (!is_digits(text))
-        return fail("invalid " + std::string(what) + " version number `" + std::string(text) + "`");
+        return fail("invalid " + std::string(what) + " version number " +
+                    core::quote_for_message(text));
     if (text.size() > 1 && text.front() == '0')
         return fail("invalid leading zero in " + std::string(what) + " version number");
     std::uint64_t value = 0;
@@ -50,8 +53,8 @@ Result<std::vector<std::string>, std::string> parse_identifiers(std::string_view
         if (part.empty())
             return fail(std::string("empty identifier segment in ") + what);
         if (!std::all_of(part.begin(), part.end(), is_identifier_char))
-            return fail(std::string("unexpected character in ") + what + " identifier `" +
-                        std::string(part) + "`");
+            return fail(std::string("unexpected character in ") + what + " identifier " +
+                        core::quote_for_message(part));
         if (kind == Identifiers::PreRelease && is_digits(part) && part.size() > 1 &&
             part.front() == '0')
             return fail("invalid leading zero in pre-release identifier");
@@ -122,7 +125,7 @@ Result<SemanticVersion, std::string> SemanticVersion::parse(std::string_view tex
 
     const std::vector<std::string_view> numbers = split_dots(rest);
     if (numbers.size() != 3)
-        return fail("expected major.minor.patch, found `" + std::string(rest) + "`");
+        return fail("expected major.minor.patch, found " + core::quote_for_message(rest));
     const char* names[] = {"major", "minor", "patch"};
     std::uint64_t* fields[] = {&version.major, &version.minor, &version.patch};
     for (int i = 0; i < 3; ++i) {

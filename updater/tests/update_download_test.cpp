@@ -183,15 +183,15 @@ TEST_F(UpdateDownload, RefusesPackagesItCannotInstall) {
          {"readme.txt", "setup.EXE", "sub", "sub/setup.exe"}},
         {"archive climbing out",
          testing::make_zip({{"setup.exe", EXE}, {"../escape.exe", EXE}}),
-         "the archive entry `../escape.exe` points outside its folder",
+         "the archive entry \"../escape.exe\" points outside its folder",
          {}},
         {"archive climbing out deeper",
          testing::make_zip({{"a/../../escape.exe", EXE}}),
-         "the archive entry `a/../../escape.exe` points outside its folder",
+         "the archive entry \"a/../../escape.exe\" points outside its folder",
          {}},
         {"archive with an absolute entry",
          testing::make_zip({{"/tmp/escape.exe", EXE}}),
-         "the archive entry `/tmp/escape.exe` points outside its folder",
+         "the archive entry \"/tmp/escape.exe\" points outside its folder",
          {}},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "tembra/app/commands.hpp"
+#include "tembra/core/message_quote.hpp"
 #include "tembra/preferences/store.hpp"
 
 namespace tembra::app {
@@ -14,7 +15,8 @@ std::string read_raw_value(std::string identifier) {
 Result<void, std::string> write_raw_value(std::string identifier, std::string value,
                                           std::string default_value) {
     const auto not_saved = [&](std::string_view reason) {
-        return "preference `" + identifier + "` was not saved: " + std::string(reason);
+        return "preference " + core::quote_for_message(identifier) +
+               " was not saved: " + std::string(reason);
     };
     const auto folder = preferences::preferences_dir();
     if (!folder)

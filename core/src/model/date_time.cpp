@@ -226,17 +226,28 @@ char* write_year(char* out, std::int64_t year) {
     return write_digits(out, magnitude, width);
 }
 
-std::int64_t floor_div(std::int64_t value, std::int64_t divisor) {
+// Division rounding towards negative infinity, with a remainder from 0 to divisor - 1; neither
+// overflows for any value.
+struct FloorDivision {
+    std::int64_t quotient;
+    std::int64_t remainder;
+};
+
+constexpr FloorDivision floor_divide(std::int64_t value, std::int64_t divisor) {
     const std::int64_t quotient = value / divisor;
-    return quotient * divisor > value ? quotient - 1 : quotient;
+    const std::int64_t remainder = value % divisor;
+    if (remainder < 0) {
+        return {quotient - 1, remainder + divisor};
+    }
+    return {quotient, remainder};
 }
 
 // Writes "YYYY-MM-DDTHH:MM" and, with seconds, ":SS[.fraction]Z"; returns the end.
 enum class Precision { Minutes, Full };
 
 char* write_date_time(char* out, DateTime time, Precision precision) {
-    const std::int64_t days = floor_div(time.unix_seconds(), seconds_per_day);
-    const auto second_of_day = static_cast<unsigned>(time.unix_seconds() - days * seconds_per_day);
+    const auto [days, seconds] = floor_divide(time.unix_seconds(), seconds_per_day);
+    const auto second_of_day = static_cast<unsigned>(seconds);
     const CivilDate date = civil_from_days(days);
     out = write_year(out, date.year);
     *out++ = '-';
@@ -277,9 +288,8 @@ constexpr std::size_t max_date_time_length = 48;
 DateTime DateTime::now() {
     const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::system_clock::now().time_since_epoch());
-    const std::int64_t count = since_epoch.count();
-    const std::int64_t seconds = floor_div(count, 1000000000);
-    return from_unix(seconds, static_cast<std::uint32_t>(count - seconds * 1000000000));
+    const auto [seconds, nanoseconds] = floor_divide(since_epoch.count(), nanoseconds_per_second);
+    return from_unix(seconds, static_cast<std::uint32_t>(nanoseconds));
 }
 
 std::string_view message(DateTimeError error) {
@@ -319,13 +329,14 @@ Result<DateTime, DateTimeError> parse_date_time(std::string_view text) {
     auto second = TEMBRA_TRY(scanner.digits(2));
     // RFC 3339 allows a leap second; it is kept as an extra second within second 59.
     TEMBRA_TRY(check_range(second, 0, 60));
+    const bool leap_second = second == 60;
     std::uint32_t nanoseconds = 0;
     if (!scanner.at_end() && scanner.peek() == '.') {
         scanner.advance();
         auto fraction = TEMBRA_TRY(scan_fraction(scanner));
         nanoseconds = fraction;
     }
-    if (second == 60) {
+    if (leap_second) {
         second = 59;
         nanoseconds += nanoseconds_per_second;
     }
@@ -346,6 +357,11 @@ Result<DateTime, DateTimeError> parse_date_time(std::string_view text) {
     // instant would be written in a form that no reader takes back.
     if (utc < earliest_seconds || utc > latest_seconds) {
         return fail(DateTimeError::OutOfRange);
+    }
+    // Leap seconds are inserted at the end of a UTC day only: the minute 23:59 in UTC, whatever
+    // the local time of the offset.
+    if (leap_second && floor_divide(utc, seconds_per_day).remainder != seconds_per_day - 1) {
+        return fail(DateTimeError::Impossible);
     }
     return DateTime::from_unix(utc, nanoseconds);
 }

@@ -1,6 +1,7 @@
 #include "tembra/core/json.hpp"
 
 #include "task_entry_fields.hpp"
+#include "tembra/core/message_quote.hpp"
 
 #include <array>
 #include <optional>
@@ -175,7 +176,7 @@ std::string describe_json_value(const json& value) {
         case json::value_t::number_float:
             return "floating point `" + value.dump() + "`";
         case json::value_t::string:
-            return "string " + value.dump(-1, ' ', false, json::error_handler_t::replace);
+            return "string " + quote_for_message(value.get_ref<const std::string&>());
         case json::value_t::object:
             return "map";
         case json::value_t::array:

@@ -1,5 +1,6 @@
 #include "tembra/core/atomic_file.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -10,7 +11,9 @@
 #include <chrono>
 #include <optional>
 #include <system_error>
+#include <utility>
 
+#include "tembra/core/message_quote.hpp"
 #include "tembra/core/regular_file.hpp"
 
 namespace tembra::core {
@@ -73,7 +76,8 @@ Result<std::filesystem::path, std::string> final_target(std::filesystem::path fi
 }
 
 // The permission bits to give the new file: the old file's, or none to keep (a new file gets the
-// usual 0666 less the umask). Refuses what is not a regular file.
+// usual 0666 less the umask). Refuses what is not a regular file, and a file that this process
+// may not write: opening it for writing would fail, and a rename must not get round that.
 Result<std::optional<mode_t>, std::string> kept_mode(const std::filesystem::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) {
@@ -87,6 +91,10 @@ Result<std::optional<mode_t>, std::string> kept_mode(const std::filesystem::path
     }
     if (!S_ISREG(info.st_mode)) {
         return fail(describe("open", not_a_regular_file()));
+    }
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM)) {
+        return fail("the file is read-only");
     }
     return std::optional<mode_t>(info.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
 }
@@ -115,22 +123,108 @@ void sync_folder(const std::filesystem::path& folder) {
     }
 }
 
-struct Temporary {
-    std::filesystem::path path;
-    int fd;
+std::string folder_text(const std::filesystem::path& folder) {
+    return quote_for_message(folder.empty() ? std::string(".") : folder.string());
+}
+
+// A lock on the whole file for as long as the descriptor stays open. Open file description locks
+// conflict between threads of one process too, and with the POSIX locks of other processes.
+bool lock_file(int fd, short type, int command) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, command, &lock) == 0;
+}
+
+// The temporary file, opened and locked for writing. A rewrite in another process removes only
+// leftovers it can lock, so the lock is held from just after creation until the rename; one that
+// was removed before the lock was taken is given up for a new name.
+class Temporary {
+public:
+    static Result<Temporary, std::string> create(const std::filesystem::path& folder, mode_t mode) {
+        int error = EEXIST;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            auto path = folder / temporary_name();
+            // Never more than the final bits, so nobody the old file keeps out can open it.
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd < 0) {
+                error = errno;
+                if (error == EEXIST) {
+                    continue;
+                }
+                break;
+            }
+            // Without locks on this file system no rewrite removes leftovers here, so a failed
+            // lock only means that.
+            (void)lock_file(fd, F_WRLCK, F_OFD_SETLKW);
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && info.st_nlink == 0) {
+                ::close(fd);
+                continue;
+            }
+            return Temporary(std::move(path), fd);
+        }
+        return fail("the folder " + folder_text(folder) +
+                    " cannot be written: " + std::generic_category().message(error));
+    }
+
+    Temporary(Temporary&& other) noexcept
+        : m_path(std::move(other.m_path)), m_fd(std::exchange(other.m_fd, -1)) {}
+    Temporary& operator=(Temporary&&) = delete;
+    ~Temporary() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            ::unlink(m_path.c_str());
+        }
+    }
+
+    int fd() const { return m_fd; }
+
+    // Renames the file over the target and lets the lock go.
+    Result<void, std::string> replace(const std::filesystem::path& target) {
+        if (::rename(m_path.c_str(), target.c_str()) != 0) {
+            return fail(describe_errno("rename", errno));
+        }
+        ::close(std::exchange(m_fd, -1));
+        return success;
+    }
+
+private:
+    Temporary(std::filesystem::path path, int fd) : m_path(std::move(path)), m_fd(fd) {}
+
+    std::filesystem::path m_path;
+    int m_fd;
 };
 
-Result<Temporary, std::string> create_temporary(const std::filesystem::path& folder) {
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
-        auto path = folder / temporary_name();
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            return Temporary{std::move(path), fd};
-        }
-        error = errno;
+// Removes the temporary files of rewrites that no longer run: one still writing holds its lock.
+// Nothing here is worth failing a save that has already succeeded.
+void remove_leftovers(const std::filesystem::path& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) {
+        return;
     }
-    return fail(describe_errno("open", error));
+    const int dir_fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!is_rewrite_leftover(entry->d_name)) {
+            continue;
+        }
+        const int fd =
+            ::openat(dir_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        // The name must still be the file that was locked, not one created under it since.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            lock_file(fd, F_RDLCK, F_OFD_SETLK) &&
+            ::fstatat(dir_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            ::unlinkat(dir_fd, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -138,29 +232,21 @@ Result<Temporary, std::string> create_temporary(const std::filesystem::path& fol
 Result<void, std::string> write_file_atomically(const std::filesystem::path& file,
                                                 std::string_view contents) {
     auto target = TEMBRA_TRY(final_target(file));
-    auto mode = TEMBRA_TRY(kept_mode(target));
+    const auto mode = TEMBRA_TRY(kept_mode(target));
     const auto folder = target.parent_path();
-    auto temporary = TEMBRA_TRY(create_temporary(folder));
-    const auto& [path, fd] = temporary;
-    // A file system without permission bits refuses this; the contents matter more.
+    auto temporary = TEMBRA_TRY(Temporary::create(folder, mode.value_or(0666)));
+    // The umask may have narrowed the old file's bits; a file system without permission bits
+    // refuses this, and the contents matter more.
     if (mode) {
-        (void)::fchmod(fd, *mode);
+        (void)::fchmod(temporary.fd(), *mode);
     }
-    auto written = write_all(fd, contents);
-    if (written && ::fsync(fd) != 0) {
-        written = fail(describe_errno("fsync", errno));
+    TEMBRA_TRY(write_all(temporary.fd(), contents));
+    if (::fsync(temporary.fd()) != 0) {
+        return fail(describe_errno("fsync", errno));
     }
-    if (::close(fd) != 0 && written) {
-        written = fail(describe_errno("close", errno));
-    }
-    if (written && ::rename(path.c_str(), target.c_str()) != 0) {
-        written = fail(describe_errno("rename", errno));
-    }
-    if (!written) {
-        ::unlink(path.c_str());
-        return written;
-    }
+    TEMBRA_TRY(temporary.replace(target));
     sync_folder(folder);
+    remove_leftovers(folder);
     return success;
 }
 

@@ -10,6 +10,8 @@ namespace tembra::core {
 namespace {
 
 constexpr std::string_view header_row = "label,spent,bin,date\n";
+constexpr std::size_t MAX_ENTRY_INDEX = 0xFFFF;
+constexpr std::string_view TOO_MANY_ROWS = "a period holds at most 65536 rows";
 
 bool needs_quotes(std::string_view field) {
     for (char c : field) {
@@ -299,7 +301,6 @@ Result<TaskEntry, std::string> decode_record(const RecordReader& record, const L
             }
         }
     }
-    // Row n is entry n; a period past 65,536 rows starts counting from 0 again.
     return std::move(row).to_entry(static_cast<std::uint16_t>(number));
 }
 
@@ -339,6 +340,11 @@ Result<std::vector<TaskEntry>, std::string> read_period_csv(std::string_view tex
     for (std::size_t number = 0; reader.next(); ++number) {
         if (number == 0) {
             TEMBRA_TRY(check_columns(layout));
+        }
+        // Row n is entry n: a row past the last index would share one with an earlier row, and a
+        // rewrite would put the two side by side.
+        if (number > MAX_ENTRY_INDEX) {
+            return fail(record_error(number, TOO_MANY_ROWS));
         }
         entries.push_back(TEMBRA_TRY(decode_record(reader, layout, number)));
     }

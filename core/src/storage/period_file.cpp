@@ -15,18 +15,20 @@ namespace tembra::core {
 
 namespace {
 
-PeriodFileError file_system_error(std::string_view step, const std::filesystem::path& file,
-                                  const std::error_code& error) {
-    auto message = std::string(step) + " " + file.string() + ": " + error.message();
+constexpr std::size_t MAX_ENTRIES = 65536;
+
+// The messages follow the period's name, which the caller gives: the file's path would name it
+// a second time.
+PeriodFileError file_system_error(std::string_view what, const std::error_code& error) {
+    auto message = std::string(what) + error.message();
     if (error == std::errc::filename_too_long) {
         return PeriodFileError::name_too_long(std::move(message));
     }
     return PeriodFileError::file_system(std::move(message));
 }
 
-PeriodFileError file_system_error(std::string_view step, const std::filesystem::path& file,
-                                  int error) {
-    return file_system_error(step, file, std::error_code(error, std::generic_category()));
+PeriodFileError file_system_error(std::string_view what, int error) {
+    return file_system_error(what, std::error_code(error, std::generic_category()));
 }
 
 // A file that does not read as a period holds rows that the user can still mend by hand, so it is
@@ -37,11 +39,11 @@ Result<void, PeriodFileError> check_replaceable(const std::filesystem::path& fil
         if (text.error() == std::errc::no_such_file_or_directory) {
             return success;
         }
-        return fail(file_system_error("read", file, text.error()));
+        return fail(file_system_error("its file could not be read: ", text.error()));
     }
     if (auto entries = read_period_csv(text.value()); !entries) {
         return fail(PeriodFileError::format(
-            file.string() + " does not read as a period and is not replaced: " + entries.error()));
+            "its file does not read as a period and is not replaced: " + entries.error()));
     }
     return success;
 }
@@ -50,7 +52,7 @@ Result<void, PeriodFileError> check_replaceable(const std::filesystem::path& fil
 Result<std::filesystem::path, PeriodFileError> checked_period_file(
     const std::filesystem::path& folder, std::string_view period_name) {
     if (is_refused_period_name(period_name)) {
-        return fail(PeriodFileError::refused_name(period_name));
+        return fail(PeriodFileError::refused_name());
     }
     return folder / (std::string(period_name) + ".csv");
 }
@@ -65,6 +67,10 @@ Result<void, PeriodFileError> write_entries(const std::filesystem::path& folder,
                                             std::string_view period_name,
                                             std::vector<TaskEntry> entries) {
     auto file = TEMBRA_TRY(checked_period_file(folder, period_name));
+    // More rows than indices would not read back as a period.
+    if (entries.size() > MAX_ENTRIES) {
+        return fail(PeriodFileError::format("a period holds at most 65536 entries"));
+    }
     TEMBRA_TRY(check_replaceable(file));
     const auto by_index = [](const TaskEntry& a, const TaskEntry& b) { return a.index < b.index; };
     // The page sends its rows in order; moving 65,536 entries through a merge would cost more
@@ -74,7 +80,7 @@ Result<void, PeriodFileError> write_entries(const std::filesystem::path& folder,
     }
     auto written = write_file_atomically(file, write_period_csv(entries));
     if (!written) {
-        return fail(PeriodFileError::file_system(file.string() + ": " + written.error()));
+        return fail(PeriodFileError::file_system(std::move(written).error()));
     }
     return success;
 }
@@ -88,7 +94,7 @@ Result<void, PeriodFileError> create_period_file(const std::filesystem::path& fo
         if (errno == EEXIST) {
             return success;
         }
-        return fail(file_system_error("create", file, errno));
+        return fail(file_system_error("", errno));
     }
     ::close(fd);
     return success;
@@ -99,11 +105,12 @@ Result<std::vector<TaskEntry>, PeriodFileError> read_entries(const std::filesyst
     auto file = TEMBRA_TRY(checked_period_file(folder, period_name));
     auto text = read_regular_file(file);
     if (!text) {
-        return fail(file_system_error("read", file, text.error()));
+        return fail(file_system_error("its file could not be read: ", text.error()));
     }
     auto entries = read_period_csv(text.value());
     if (!entries) {
-        return fail(PeriodFileError::format(file.string() + ": " + entries.error()));
+        return fail(
+            PeriodFileError::format("its file does not read as a period: " + entries.error()));
     }
     return std::move(entries).value();
 }

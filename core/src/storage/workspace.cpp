@@ -9,6 +9,11 @@ Result<std::filesystem::path, StorageError> ensure_directory(
     if (!folder) {
         return fail(StorageError::home_dir_does_not_exist());
     }
+    // The system would take the path only up to a NUL, a folder the user never named.
+    if (folder->native().find('\0') != std::string::npos) {
+        return fail(StorageError::working_directory_not_created(
+            std::make_error_code(std::errc::invalid_argument)));
+    }
     std::error_code error;
     std::filesystem::create_directories(*folder, error);
     if (error) {

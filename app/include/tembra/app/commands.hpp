@@ -25,7 +25,9 @@ Result<void, std::string> write_hours(const shell::AppHandle& handle, core::Peri
 std::vector<core::Period> list_periods(const shell::AppHandle& handle);
 // Zero or one period: the one whose file was modified last.
 std::vector<core::Period> active_period(const shell::AppHandle& handle);
-// Fails only for a name that no file can have (too long for the file system).
+// Fails only for a name that no file can have (too long for the file system) and, as
+// write_hours does, for a preferences file that exists but does not read: the period would land
+// elsewhere than the location the user set.
 Result<void, std::string> create_period(const shell::AppHandle& handle, std::string name);
 // The folder's path as resolved, or the empty text without a workspace.
 std::string workspace_location(const shell::AppHandle& handle);

@@ -53,7 +53,8 @@ std::string_view message(DateTimeError error);
 
 // Reads an RFC 3339 date-time with any offset below 24 hours and converts it to UTC. Also admits
 // "t" or one space between date and time, "z", and "UTC" in any letter case as the offset;
-// white space after the date-time is ignored. A leap second (second 60) is kept. An instant whose
+// white space after the date-time is ignored. A leap second (second 60) is kept; it exists only
+// where the UTC time is 23:59, elsewhere it is "no possible date and time". An instant whose
 // UTC year is beyond six digits is out of range, so everything read can be written and read back.
 Result<DateTime, DateTimeError> parse_date_time(std::string_view text);
 

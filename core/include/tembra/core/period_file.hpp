@@ -13,7 +13,8 @@
 
 namespace tembra::core {
 
-// Why a period file operation failed. Writing commands pass the text on in their rejection.
+// Why a period file operation failed. Writing commands pass the text on in their rejection, after
+// the period's name: the text itself names neither the period nor its file.
 class PeriodFileError {
 public:
     enum class Kind {
@@ -23,9 +24,9 @@ public:
         Format,       // the file's text is not a valid period
     };
 
-    static PeriodFileError refused_name(std::string_view name) {
+    static PeriodFileError refused_name() {
         return PeriodFileError{Kind::RefusedName,
-                               "refused period name \"" + std::string(name) + "\""};
+                               "a period name may not hold \"/\", \"\\\", \":\" or NUL"};
     }
     static PeriodFileError file_system(std::string message) {
         return PeriodFileError{Kind::FileSystem, std::move(message)};
@@ -52,7 +53,8 @@ bool is_refused_period_name(std::string_view name);
 
 // Rewrites the period's file from the entries, ordered by index (stably). The new text replaces
 // the old file only once it is completely on disk, and never replaces a file that does not read
-// as a period (Format): its rows stay where the user can mend them.
+// as a period (Format): its rows stay where the user can mend them. More than 65,536 entries,
+// which could not all read back with an index of their own, are refused (Format).
 Result<void, PeriodFileError> write_entries(const std::filesystem::path& folder,
                                             std::string_view period_name,
                                             std::vector<TaskEntry> entries);

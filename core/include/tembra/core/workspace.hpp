@@ -12,7 +12,8 @@
 namespace tembra::core {
 
 // Creates the folder with every missing parent; gives back the path exactly as given.
-// No path means the caller could not determine one: HomeDirDoesNotExist.
+// No path means the caller could not determine one: HomeDirDoesNotExist. A path holding NUL is
+// invalid (WorkingDirectoryNotCreated).
 Result<std::filesystem::path, StorageError> ensure_directory(
     std::optional<std::filesystem::path> folder);
 

@@ -34,8 +34,15 @@ std::optional<std::filesystem::path> preferences_dir();
 std::optional<std::filesystem::path> preferences_dir_in(
     const std::filesystem::path& executable_folder);
 
+// The preferences file of the folder.
+std::filesystem::path preferences_file(const std::filesystem::path& folder);
+
 // Reads and parses the whole preferences file of the folder.
 Result<StoredPreferences, std::string> load_preferences(const std::filesystem::path& folder);
+// The same, with a missing or empty file read as no values stored: only a file that exists and
+// does not read fails.
+Result<StoredPreferences, std::string> load_preferences_if_present(
+    const std::filesystem::path& folder);
 
 // The stored text of one identifier, or NO_VALUE_STORED when it has none.
 Result<std::string, std::string> read_stored_value(const std::filesystem::path& folder,

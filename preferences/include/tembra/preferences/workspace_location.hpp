@@ -6,12 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "tembra/core/result.hpp"
+
 namespace tembra::preferences {
 
-// The stored `workspace_location` text when the preferences folder is available and the file
-// holds a non-empty value for it; every failure means "not configured".
-std::optional<std::string> configured_workspace_location();
-std::optional<std::string> configured_workspace_location(
+// The stored `workspace_location` text when it is set and not empty; nothing when the preferences
+// folder is unavailable, the file is missing or empty, or holds no such value. A file that exists
+// but does not read fails with a message that says so and why: the location it holds, if any,
+// cannot be known.
+Result<std::optional<std::string>, std::string> configured_workspace_location();
+Result<std::optional<std::string>, std::string> configured_workspace_location(
     const std::filesystem::path& preferences_folder);
 
 }  // namespace tembra::preferences

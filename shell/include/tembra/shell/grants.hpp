@@ -24,7 +24,7 @@ struct Grant {
 using GrantTable = std::map<std::string, std::vector<Grant>, std::less<>>;
 
 // Allows the call when a grant of the command names the window and the page is our own.
-// Refuses with "Command <key> not allowed by ACL" otherwise.
+// Refuses with "Command <key> not allowed by ACL" otherwise; a key the table lacks is quoted.
 Result<void, std::string> check_grant(const GrantTable& table, std::string_view command,
                                       std::string_view window_label, PageOrigin origin);
 
