@@ -219,7 +219,7 @@ TEST(WebView, ServesTheBundleAndAnswersThePage) {
                     {"decline", "Not now"}}));
     EXPECT_EQ(report["duplicate"], "a window with the label \"main\" already exists");
     EXPECT_EQ(report["set_title"], "(resolved)");
-    EXPECT_EQ(report["updater"], "Command \"updater/check\" not allowed by ACL");
+    EXPECT_EQ(report["updater"], "Command updater/check not allowed by ACL");
     EXPECT_EQ(report["clipboard_direct"], "Command \"clipboard/write-text\" not allowed by ACL");
     EXPECT_EQ(report["clipboard"], "```\r\na\"b\\c</script>\xE2\x80\xA8\nb\r\n```");
 }
