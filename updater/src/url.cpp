@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "tembra/core/message_quote.hpp"
+
 namespace tembra::updater {
 namespace {
 
@@ -25,7 +27,7 @@ Result<UrlHandle, std::string> parse(std::string_view text) {
     // Without a guessed scheme: the text must be absolute.
     if (const CURLUcode code = curl_url_set(url.get(), CURLUPART_URL, owned.c_str(), 0);
         code != CURLUE_OK)
-        return fail(std::string(curl_url_strerror(code)) + ": " + owned);
+        return fail(std::string(curl_url_strerror(code)) + ": " + core::quote_for_message(owned));
     return url;
 }
 
