@@ -2,7 +2,7 @@
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './harness.js';
-import { entry, openMain, until, sent, untilSent, title, rows, typeInto, savedArgs, three, draft, openPeriodIn } from './main_window.js';
+import { entry, openMain, until, sent, untilSent, title, rows, typeInto, savedArgs, three, draft, openPeriodIn, composeThenEnter } from './main_window.js';
 
 let browser;
 before(async () => {
@@ -109,5 +109,19 @@ test('the draft spent input shows 0 once cleared', async () => {
   const spent = draft(app.page).locator('input.spent');
   await typeInto(spent, '');
   assert.equal(await spent.inputValue(), '0');
+  await app.close();
+});
+
+test('the Enter that commits a composition does not add the draft', async () => {
+  const app = await openPeriod([]);
+  const { page } = app;
+  const task = draft(page).locator('input.task');
+  await composeThenEnter(page, task);
+  await app.quiet();
+  assert.equal(await rows(page).count(), 0);
+  assert.equal(await task.inputValue(), 'に');
+  await page.keyboard.press('Enter');
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 1);
+  assert.equal((await savedArgs(app)).entries[0].label, 'に');
   await app.close();
 });

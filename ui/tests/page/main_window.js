@@ -62,3 +62,18 @@ export async function openPeriodIn(browser, hours, extra = {}) {
   await until(app.page, () => document.querySelector('.draft-row') !== null);
   return app;
 }
+
+// Composes "ni" in the input and presses Enter during the composition (Chromium's key event then
+// says isComposing), commits "に", then sends the Enter key-down with the key code 229 alone, as
+// WebKit marks the Enter that commits a composition.
+export async function composeThenEnter(page, input) {
+  await input.focus();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.imeSetComposition', { text: 'ni', selectionStart: 2, selectionEnd: 2 });
+  await page.keyboard.press('Enter');
+  await cdp.send('Input.insertText', { text: 'に' });
+  await input.evaluate((element) =>
+    element.dispatchEvent(new KeyboardEvent('keydown', { code: 'Enter', key: 'Enter', keyCode: 229, bubbles: true })),
+  );
+  await cdp.detach();
+}

@@ -88,6 +88,34 @@ test('the title keeps the unsaved suffix until the save is answered, edits meanw
   await app.close();
 });
 
+// A key-up that never reaches the page, as when a date picker's pop-up takes it: a listener on
+// the window swallows it before the document sees it.
+const releaseElsewhere = async (page, key) => {
+  await page.evaluate(() =>
+    window.addEventListener('keyup', (event) => event.stopImmediatePropagation(), { capture: true, once: true }),
+  );
+  await page.keyboard.up(key);
+};
+
+test('a Control key released where the page does not see it no longer counts as held', async () => {
+  const app = await openLoaded();
+  const { page } = app;
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 2);
+  const task = rows(page).first().locator('input.task');
+  await task.fill('');
+  await task.focus();
+  await page.keyboard.down('ControlLeft');
+  await releaseElsewhere(page, 'ControlLeft');
+  await page.keyboard.type('yes sister');
+  await app.quiet();
+  assert.equal(await task.inputValue(), 'yes sister');
+  assert.deepEqual(await sent(app, 'write_hours'), []);
+  // Held again for real, it saves as before.
+  await press(page, 'ControlLeft');
+  await untilSent(app, 'write_hours');
+  await app.close();
+});
+
 test('a rejected write keeps the suffix and the page goes on', async () => {
   const app = await openLoaded({ write_hours: [{ reject: 'missing field `entries`' }, { reply: null }] });
   const { page } = app;
