@@ -54,16 +54,24 @@ View HoursDashdoard() {
 
     Signal<EntryCells> entries{{}};
     Signal<TaskEntry> draft{TaskEntry::make_default()};
-    webui::provide_context(page_state::EntryListContext{entries.read_only()});
+    // Whose rows the list holds: the save sends them to that period only.
+    Signal<std::optional<core::Period>> entries_of{std::nullopt};
+    webui::provide_context(
+        page_state::EntryListContext{entries.read_only(), entries_of.read_only()});
 
     // Completed reads so far: part of each row's key, so that a read rebuilds every row on the
     // cells it brought (indices start at 0 again in every period).
     auto const reads = std::make_shared<std::int64_t>(0);
+    // Reads started so far: only the latest one's rows are those of the active period.
+    auto const started = std::make_shared<std::int64_t>(0);
 
     // A completed read replaces the list and the draft whole, discarding unsaved edits.
     auto const hours = webui::create_resource(
         [active] { return active.get(); },
-        [entries, draft, reads](core::Period const& period, webui::Resolve<webui::Unit> resolve) {
+        [entries, draft, entries_of, reads, started](core::Period const& period,
+                                                     webui::Resolve<webui::Unit> resolve) {
+            entries_of.set(std::nullopt);
+            std::int64_t const read_number = ++*started;
             page_client::invoke_for_entries(
                 "read_hours", page_client::to_json(page_client::ReadArgs{period}),
                 [=](Result<std::vector<TaskEntry>, std::string> read) {
@@ -83,6 +91,8 @@ View HoursDashdoard() {
                     webui::batch([&] {
                         entries.set(std::move(cells));
                         draft.set(fresh_draft(index));
+                        if (read_number == *started)
+                            entries_of.set(period);
                         resolve(webui::Unit{});
                     });
                 });
