@@ -83,7 +83,7 @@ View HoursDashdoard() {
                     cells.reserve(read.value().size());
                     for (TaskEntry& entry : read.value())
                         cells.emplace_back(std::move(entry));
-                    // Past 65535 entries no add can happen (see add), whatever the draft's index.
+                    // With the last index taken the draft keeps it, and the period counts as full.
                     std::uint16_t const index =
                         next_entry_index(cells.size(), greatest_index(cells))
                             .value_or(std::numeric_limits<std::uint16_t>::max());
@@ -102,18 +102,25 @@ View HoursDashdoard() {
         return active.with([](core::Period const& period) { return period != core::Period{}; });
     };
 
-    // Rather than wrap, the add does nothing once the next draft's index would not fit 16 bits.
-    auto add = [entries, draft, dirty] {
-        TaskEntry added = draft.get_untracked();
-        EntryCells const& cells = entries.get_untracked();
-        std::optional<std::uint16_t> greatest = greatest_index(cells);
-        greatest = std::max(greatest.value_or(added.index), added.index);
-        std::optional<std::uint16_t> const next = next_entry_index(cells.size() + 1, greatest);
-        if (!next)
+    // Rows are only read here, never their indices tracked: no edit changes an index.
+    webui::ReadSignal<std::optional<std::uint16_t>> const greatest =
+        webui::create_memo([entries] { return greatest_index(entries.get()); });
+    // Every draft gets an index above all rows; once the last index is taken it cannot.
+    auto full = [greatest, draft] {
+        std::optional<std::uint16_t> const above = greatest.get();
+        return above && draft.with([](TaskEntry const& d) { return d.index; }) <= *above;
+    };
+
+    // A full period takes nothing and keeps the draft as typed.
+    auto add = [entries, draft, dirty, full] {
+        if (full())
             return;
+        TaskEntry added = draft.get_untracked();
+        std::uint16_t const next =
+            next_entry_index(entries.get_untracked().size() + 1, added.index).value_or(added.index);
         webui::batch([&] {
             entries.update([&](EntryCells& list) { list.emplace_back(std::move(added)); });
-            draft.set(fresh_draft(*next));
+            draft.set(fresh_draft(next));
             dirty.update([](page_state::DirtyFlag& flag) { flag.make_dirty(); });
         });
     };
@@ -137,7 +144,7 @@ View HoursDashdoard() {
                  .child(webui::show(
                      [hours] { return hours.loaded(); }, rows,
                      [] { return View(Element::html("div").child(placeholder("Loading ..."))); }))
-                 .child(DraftEntry(draft, available, add))));
+                 .child(DraftEntry(draft, available, add, full))));
 
     Element summary = Element::html("div").class_name("dashboard-summary");
     summary.child(webui::show([hours] { return hours.loaded(); },

@@ -112,6 +112,33 @@ test('the draft spent input shows 0 once cleared', async () => {
   await app.close();
 });
 
+test('a period takes entries up to index 65535; then the add button says it is full and the draft stays', async () => {
+  const app = await openPeriod([entry(65533, 'a', 1, 'X', '2024-03-05T14:00:00Z'), entry(65534, 'b', 1, 'X', '2024-03-05T14:00:00Z')]);
+  const { page } = app;
+  const add = draft(page).locator('button');
+  await typeInto(draft(page).locator('input.task'), 'last');
+  await add.click();
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 3);
+  assert.deepEqual(indices(await savedArgs(app)), [65533, 65534, 65535]);
+
+  const state = () => add.evaluate((b) => ({ disabled: b.disabled, title: b.getAttribute('title') }));
+  assert.deepEqual(await state(), { disabled: true, title: 'The period is full: it takes no more entries' });
+  await typeInto(draft(page).locator('input.task'), 'one more');
+  await draft(page).locator('input.task').focus();
+  await page.keyboard.press('Enter');
+  await app.quiet();
+  assert.equal(await rows(page).count(), 3);
+  assert.equal(await draft(page).locator('input.task').inputValue(), 'one more');
+
+  // Removing the entry at the last index makes room for the draft again.
+  await rows(page).nth(2).locator('button').click();
+  assert.deepEqual(await state(), { disabled: false, title: null });
+  await add.click();
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 3);
+  assert.equal(await rows(page).nth(2).locator('input.task').inputValue(), 'one more');
+  await app.close();
+});
+
 test('the Enter that commits a composition does not add the draft', async () => {
   const app = await openPeriod([]);
   const { page } = app;
