@@ -1,7 +1,5 @@
 #include "tembra/core/date_time.hpp"
 
-#include <chrono>
-
 namespace tembra::core {
 
 namespace {
@@ -273,14 +271,6 @@ char* write_date_time(char* out, DateTime time, Precision precision) {
 constexpr std::size_t max_date_time_length = 48;
 
 }  // namespace
-
-DateTime DateTime::now() {
-    const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    const std::int64_t count = since_epoch.count();
-    const std::int64_t seconds = floor_div(count, 1000000000);
-    return from_unix(seconds, static_cast<std::uint32_t>(count - seconds * 1000000000));
-}
 
 std::string_view message(DateTimeError error) {
     switch (error) {

@@ -152,3 +152,17 @@ test('the Enter that commits a composition does not add the draft', async () => 
   assert.equal((await savedArgs(app)).entries[0].label, 'に');
   await app.close();
 });
+
+test('a fresh draft is dated with the current time, also past 2038 and past 2106', async () => {
+  // 2^31 and 2^32 seconds after 1970, and a time well past both.
+  for (const now of ['2038-01-19T03:14:08Z', '2106-02-07T06:28:16Z', '2107-06-01T09:30:15.250Z']) {
+    const app = await openMain(browser, { periods: ['A'], active: ['A'], hours: [[], []], clock: now });
+    const { page } = app;
+    await until(page, () => document.querySelector('.draft-row') !== null);
+    assert.equal(await draft(page).locator('input.date').inputValue(), now.slice(0, 16), now);
+    await draft(page).locator('button').click();
+    await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 1);
+    assert.equal((await savedArgs(app)).entries[0].date, now, now);
+    await app.close();
+  }
+});

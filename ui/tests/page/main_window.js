@@ -7,9 +7,11 @@ export { until, untilSent, sent };
 export const entry = (index, label, spent, bin, date) => ({ index, label, spent, bin, date });
 
 // Opens the app. `periods` and `active` answer list_periods and active_period; `hours` answers the
-// read_hours calls in order (the first read is of the empty default period).
-export function openMain(browser, { periods = [], active = [], hours = [[]], commands = {} } = {}) {
+// read_hours calls in order (the first read is of the empty default period). `clock` sets the
+// page's time.
+export function openMain(browser, { periods = [], active = [], hours = [[]], commands = {}, clock } = {}) {
   return openPage(browser, {
+    clock,
     commands: {
       workspace_location: { reply: '/w' },
       list_periods: { reply: periods.map((name) => ({ name })) },
