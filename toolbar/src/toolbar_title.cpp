@@ -17,11 +17,25 @@ struct SplitTitle {
     bool operator==(const SplitTitle&) const = default;
 };
 
+// The bar has room for one line: a line feed (a folder's name may hold one) is shown by its
+// picture, "␊", so that the rest of the text stays in view and its end can be cut with an ellipsis.
+std::string on_one_line(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n')
+            line += "\u240A";
+        else
+            line += c;
+    }
+    return line;
+}
+
 // The title's text cut where its note begins; a text that does not end with the note is all text.
 SplitTitle split(const std::string& text, const std::string& note) {
     if (!std::string_view(text).ends_with(note))
-        return {text, {}};
-    return {text.substr(0, text.size() - note.size()), note};
+        return {on_one_line(text), {}};
+    return {on_one_line(std::string_view(text).substr(0, text.size() - note.size())), note};
 }
 
 }  // namespace

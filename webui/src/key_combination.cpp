@@ -1,6 +1,7 @@
 #include "tembra/webui/key_combination.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace tembra::webui {
 
@@ -45,6 +46,19 @@ void HeldKeys::press(std::string_view code) {
 
 void HeldKeys::release(std::string_view code) {
     m_held.erase(to_lower_ascii(code));
+}
+
+void HeldKeys::forget_released_modifiers(ModifierState state) {
+    const std::pair<const char*, bool> keys[] = {
+        {"controlleft", state.control}, {"controlright", state.control}, {"shiftleft", state.shift},
+        {"shiftright", state.shift},    {"altleft", state.alt},          {"altright", state.alt},
+        {"metaleft", state.meta},       {"metaright", state.meta},
+    };
+    for (const auto& [key, down] : keys) {
+        if (!down) {
+            m_held.erase(key);
+        }
+    }
 }
 
 }  // namespace tembra::webui

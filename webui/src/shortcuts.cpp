@@ -22,6 +22,21 @@ std::string code_of(const val& event) {
     val code = event["code"];
     return code.isString() ? code.as<std::string>() : std::string();
 }
+
+ModifierState modifiers_of(const val& event) {
+    return {
+        .control = event["ctrlKey"].isTrue(),
+        .shift = event["shiftKey"].isTrue(),
+        .alt = event["altKey"].isTrue(),
+        .meta = event["metaKey"].isTrue(),
+    };
+}
+
+// A key that an input method takes, such as the Enter that commits a composition: WebKit marks
+// it with the key code 229 only, Chromium with isComposing too.
+bool for_input_method(const val& event) {
+    return event["isComposing"].isTrue() || event["keyCode"].strictlyEquals(val(229));
+}
 }  // namespace
 
 struct Shortcuts::State {
@@ -30,9 +45,19 @@ struct Shortcuts::State {
     std::vector<std::shared_ptr<Binding>> document_bindings;
     bool listening = false;
 
+    // Counts the key-down's key as held, and no longer the modifiers the event says are up;
+    // the key's own modifier counts even where the engine reports it only from the next event.
+    std::string key_down(const val& event) {
+        std::string code = code_of(event);
+        held.forget_released_modifiers(modifiers_of(event));
+        held.press(code);
+        return code;
+    }
+
     // Runs the binding when the key-down matches it and its scope is active.
     void try_binding(const Binding& binding, const std::string& code, const val& event) {
-        if (active_scopes.count(binding.scope) == 0 || !binding.keys.matches(code, held.held())) {
+        if (active_scopes.count(binding.scope) == 0 || for_input_method(event) ||
+            !binding.keys.matches(code, held.held())) {
             return;
         }
         event.call<void>("preventDefault");
@@ -54,8 +79,7 @@ Shortcuts Shortcuts::provide(const NodeRef& root, std::vector<std::string> activ
         js::listen(
             document(), "keydown",
             [state](const val& event) {
-                std::string code = code_of(event);
-                state->held.press(code);
+                std::string code = state->key_down(event);
                 auto bindings = state->document_bindings;
                 for (const auto& binding : bindings) {
                     state->try_binding(*binding, code, event);
@@ -85,8 +109,7 @@ void Shortcuts::bind(const NodeRef& target, std::string_view keys, std::string_v
     target.on_element([weak, binding](const val& element) {
         js::listen(element, "keydown", [weak, binding](const val& event) {
             if (auto state = weak.lock()) {
-                std::string code = code_of(event);
-                state->held.press(code);
+                std::string code = state->key_down(event);
                 state->try_binding(*binding, code, event);
             }
         });

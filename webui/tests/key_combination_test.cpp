@@ -45,5 +45,22 @@ TEST(KeyCombinationTest, ReleasedKeysNoLongerCount) {
               (std::vector<std::string>{"controlleft", "keys"}));
 }
 
+// A key-up that never arrived: the next event's modifier state shows the key is up.
+TEST(KeyCombinationTest, ModifiersThatAnEventReportsUpAreForgotten) {
+    const KeyCombination save = KeyCombination::parse("controlleft+keys");
+    HeldKeys held;
+    held.press("ControlLeft");
+    held.press("ShiftRight");
+    held.forget_released_modifiers({.control = true});
+    held.press("KeyS");
+    EXPECT_TRUE(save.matches("KeyS", held.held()));
+    EXPECT_EQ(held.held().count("shiftright"), 0U);
+
+    held.forget_released_modifiers({.shift = true});
+    EXPECT_FALSE(save.matches("KeyS", held.held()));
+    // Keys that are no modifiers stay until their own key-up.
+    EXPECT_EQ(held.held().count("keys"), 1U);
+}
+
 }  // namespace
 }  // namespace tembra::webui

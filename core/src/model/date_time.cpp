@@ -1,7 +1,5 @@
 #include "tembra/core/date_time.hpp"
 
-#include <chrono>
-
 namespace tembra::core {
 
 namespace {
@@ -285,11 +283,10 @@ constexpr std::size_t max_date_time_length = 48;
 
 }  // namespace
 
-DateTime DateTime::now() {
-    const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    const auto [seconds, nanoseconds] = floor_divide(since_epoch.count(), nanoseconds_per_second);
-    return from_unix(seconds, static_cast<std::uint32_t>(nanoseconds));
+DateTime DateTime::from_unix_ticks(std::int64_t count, std::int64_t ticks_per_second) {
+    const auto [seconds, ticks] = floor_divide(count, ticks_per_second);
+    return from_unix(
+        seconds, static_cast<std::uint32_t>(ticks * (nanoseconds_per_second / ticks_per_second)));
 }
 
 std::string_view message(DateTimeError error) {

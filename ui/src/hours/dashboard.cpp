@@ -54,16 +54,24 @@ View HoursDashdoard() {
 
     Signal<EntryCells> entries{{}};
     Signal<TaskEntry> draft{TaskEntry::make_default()};
-    webui::provide_context(page_state::EntryListContext{entries.read_only()});
+    // Whose rows the list holds: the save sends them to that period only.
+    Signal<std::optional<core::Period>> entries_of{std::nullopt};
+    webui::provide_context(
+        page_state::EntryListContext{entries.read_only(), entries_of.read_only()});
 
     // Completed reads so far: part of each row's key, so that a read rebuilds every row on the
     // cells it brought (indices start at 0 again in every period).
     auto const reads = std::make_shared<std::int64_t>(0);
+    // Reads started so far: only the latest one's rows are those of the active period.
+    auto const started = std::make_shared<std::int64_t>(0);
 
     // A completed read replaces the list and the draft whole, discarding unsaved edits.
     auto const hours = webui::create_resource(
         [active] { return active.get(); },
-        [entries, draft, reads](core::Period const& period, webui::Resolve<webui::Unit> resolve) {
+        [entries, draft, entries_of, reads, started](core::Period const& period,
+                                                     webui::Resolve<webui::Unit> resolve) {
+            entries_of.set(std::nullopt);
+            std::int64_t const read_number = ++*started;
             page_client::invoke_for_entries(
                 "read_hours", page_client::to_json(page_client::ReadArgs{period}),
                 [=](Result<std::vector<TaskEntry>, std::string> read) {
@@ -75,7 +83,7 @@ View HoursDashdoard() {
                     cells.reserve(read.value().size());
                     for (TaskEntry& entry : read.value())
                         cells.emplace_back(std::move(entry));
-                    // Past 65535 entries no add can happen (see add), whatever the draft's index.
+                    // With the last index taken the draft keeps it, and the period counts as full.
                     std::uint16_t const index =
                         next_entry_index(cells.size(), greatest_index(cells))
                             .value_or(std::numeric_limits<std::uint16_t>::max());
@@ -83,6 +91,8 @@ View HoursDashdoard() {
                     webui::batch([&] {
                         entries.set(std::move(cells));
                         draft.set(fresh_draft(index));
+                        if (read_number == *started)
+                            entries_of.set(period);
                         resolve(webui::Unit{});
                     });
                 });
@@ -92,18 +102,25 @@ View HoursDashdoard() {
         return active.with([](core::Period const& period) { return period != core::Period{}; });
     };
 
-    // Rather than wrap, the add does nothing once the next draft's index would not fit 16 bits.
-    auto add = [entries, draft, dirty] {
-        TaskEntry added = draft.get_untracked();
-        EntryCells const& cells = entries.get_untracked();
-        std::optional<std::uint16_t> greatest = greatest_index(cells);
-        greatest = std::max(greatest.value_or(added.index), added.index);
-        std::optional<std::uint16_t> const next = next_entry_index(cells.size() + 1, greatest);
-        if (!next)
+    // Rows are only read here, never their indices tracked: no edit changes an index.
+    webui::ReadSignal<std::optional<std::uint16_t>> const greatest =
+        webui::create_memo([entries] { return greatest_index(entries.get()); });
+    // Every draft gets an index above all rows; once the last index is taken it cannot.
+    auto full = [greatest, draft] {
+        std::optional<std::uint16_t> const above = greatest.get();
+        return above && draft.with([](TaskEntry const& d) { return d.index; }) <= *above;
+    };
+
+    // A full period takes nothing and keeps the draft as typed.
+    auto add = [entries, draft, dirty, full] {
+        if (full())
             return;
+        TaskEntry added = draft.get_untracked();
+        std::uint16_t const next =
+            next_entry_index(entries.get_untracked().size() + 1, added.index).value_or(added.index);
         webui::batch([&] {
             entries.update([&](EntryCells& list) { list.emplace_back(std::move(added)); });
-            draft.set(fresh_draft(*next));
+            draft.set(fresh_draft(next));
             dirty.update([](page_state::DirtyFlag& flag) { flag.make_dirty(); });
         });
     };
@@ -127,7 +144,7 @@ View HoursDashdoard() {
                  .child(webui::show(
                      [hours] { return hours.loaded(); }, rows,
                      [] { return View(Element::html("div").child(placeholder("Loading ..."))); }))
-                 .child(DraftEntry(draft, available, add))));
+                 .child(DraftEntry(draft, available, add, full))));
 
     Element summary = Element::html("div").class_name("dashboard-summary");
     summary.child(webui::show([hours] { return hours.loaded(); },

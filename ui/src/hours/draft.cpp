@@ -5,6 +5,7 @@
 #include "tembra/webui/shortcuts.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tembra::ui {
@@ -16,7 +17,7 @@ using webui::View;
 namespace {
 
 View draft_row(EntryCell entry, webui::NodeRef const& enter_inputs,
-               std::function<void()> const& add) {
+               std::function<void()> const& add, std::function<bool()> const& full) {
     // Unlike the entry rows, the inputs follow the draft, so a fresh draft shows at once.
     auto edit = [entry](auto change) {
         return [entry, change](val const& event) {
@@ -47,6 +48,13 @@ View draft_row(EntryCell entry, webui::NodeRef const& enter_inputs,
     }
     row.child(View(
         Element::html("button")
+            .prop("disabled", full)
+            .attr("title", std::function<std::optional<std::string>()>(
+                               [full]() -> std::optional<std::string> {
+                                   if (!full())
+                                       return std::nullopt;
+                                   return "The period is full: it takes no more entries";
+                               }))
             .on("click", [add](val const&) { add(); })
             .child(View(
                 Element::html("img").attr("src", "assets/mdi_add-bold.svg").attr("alt", "add")))));
@@ -55,7 +63,8 @@ View draft_row(EntryCell entry, webui::NodeRef const& enter_inputs,
 
 }  // namespace
 
-View DraftEntry(EntryCell entry, std::function<bool()> available, std::function<void()> add) {
+View DraftEntry(EntryCell entry, std::function<bool()> available, std::function<void()> add,
+                std::function<bool()> full) {
     auto index_of = [](core::TaskEntry const& value) { return value.index; };
     webui::Signal<std::uint16_t> last_draft_index{entry.get_untracked().index};
 
@@ -78,7 +87,7 @@ View DraftEntry(EntryCell entry, std::function<bool()> available, std::function<
 
     return webui::show(
         std::move(available),
-        [entry, enter_inputs, add] { return draft_row(entry, enter_inputs, add); },
+        [entry, enter_inputs, add, full] { return draft_row(entry, enter_inputs, add, full); },
         [] {
             return View(Element::html("p").text("Period has to be created to add hours record"));
         });

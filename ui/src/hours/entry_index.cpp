@@ -7,12 +7,15 @@ namespace tembra::ui {
 
 std::optional<std::uint16_t> next_entry_index(std::size_t count,
                                               std::optional<std::uint16_t> greatest) {
-    std::size_t next = count + 1;
-    if (greatest)
-        next = std::max(next, std::size_t{*greatest} + 1);
-    if (next > std::numeric_limits<std::uint16_t>::max())
-        return std::nullopt;
-    return static_cast<std::uint16_t>(next);
+    constexpr std::size_t last = std::numeric_limits<std::uint16_t>::max();
+    std::size_t const above = greatest ? std::size_t{*greatest} + 1 : 0;
+    std::size_t const next = std::max(count + 1, above);
+    if (next <= last)
+        return static_cast<std::uint16_t>(next);
+    // The count's rule leaves one index unused; at the end of the range that would cost the last.
+    if (above <= last)
+        return static_cast<std::uint16_t>(above);
+    return std::nullopt;
 }
 
 }  // namespace tembra::ui

@@ -118,20 +118,27 @@ void save() {
     if (!list) {
         return;
     }
-    webui::spawn_local([entries = list->entries] {
+    webui::spawn_local([list = *list] {
         core::Period period =
             webui::use_context<page_state::ActivePeriodContext>("expected active period signal")
                 .period.get_untracked();
         webui::Signal<page_state::DirtyFlag> flag =
             webui::use_context<page_state::DirtyFlagContext>("should be here").flag;
+        // While the active period's read is under way the rows shown are another period's, or
+        // about to be replaced: there is nothing of it to save.
+        if (list.period.get_untracked() != std::optional<core::Period>(period)) {
+            return;
+        }
         page_client::WriteArgs args{std::move(period), {}};
-        for (const webui::Signal<core::TaskEntry>& entry : entries.get_untracked()) {
+        for (const webui::Signal<core::TaskEntry>& entry : list.entries.get_untracked()) {
             args.entries.push_back(entry.get_untracked());
         }
-        // Cleared when the reply arrives, whatever was edited meanwhile.
-        page_client::invoke("write_hours", page_client::to_json(args), [flag](const Json&) {
-            flag.update([](page_state::DirtyFlag& f) { f.save(); });
-        });
+        // The answer clears the flag only if no edit came after the entries were taken.
+        std::uint64_t const carried = flag.get_untracked().edits;
+        page_client::invoke(
+            "write_hours", page_client::to_json(args), [flag, carried](const Json&) {
+                flag.update([carried](page_state::DirtyFlag& f) { f.save(carried); });
+            });
     });
 }
 

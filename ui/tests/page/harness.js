@@ -27,8 +27,10 @@
 //                                            // [] for list_periods, active_period, read_hours,
 //                                            // null for the others
 //       window: { set_title: { reject: 'not allowed' } },  // answers of the window operations;
-//     });                                    // about/preferences refuse set_title and
+//                                            // about/preferences refuse set_title and
 //                                            // toggle_maximize by default, as the shell does
+//       clock: '2040-01-01T00:00:00Z',       // the page's Date shows this time throughout
+//     });
 //     app.page;                 // the Playwright page, started (the module has mounted App)
 //     await app.commands();     // [{ command, args }] in call order, args parsed from the sent
 //                               // text (undefined when none was sent)
@@ -237,6 +239,9 @@ export async function openPage(browser, options = {}) {
   page.on('console', (message) => app.console.push({ type: message.type(), text: message.text() }));
   page.on('pageerror', (error) => app.errors.push(error));
   page.on('request', (request) => app.requests.push(new URL(request.url()).pathname));
+  if (options.clock) {
+    await page.clock.setFixedTime(new Date(options.clock));
+  }
   await page.addInitScript(installFakeHost, setup);
   await page.goto(`${await pageOrigin()}${options.path ?? '/'}`);
   await page.waitForFunction(() => window.__tembraStarted, null, { timeout: 20000 });

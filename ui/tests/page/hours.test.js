@@ -2,7 +2,7 @@
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser } from './harness.js';
-import { entry, openMain, until, sent, untilSent, title, rows, typeInto, savedArgs, three, draft, openPeriodIn } from './main_window.js';
+import { entry, openMain, until, sent, untilSent, title, rows, typeInto, savedArgs, three, draft, openPeriodIn, composeThenEnter } from './main_window.js';
 
 let browser;
 before(async () => {
@@ -110,4 +110,59 @@ test('the draft spent input shows 0 once cleared', async () => {
   await typeInto(spent, '');
   assert.equal(await spent.inputValue(), '0');
   await app.close();
+});
+
+test('a period takes entries up to index 65535; then the add button says it is full and the draft stays', async () => {
+  const app = await openPeriod([entry(65533, 'a', 1, 'X', '2024-03-05T14:00:00Z'), entry(65534, 'b', 1, 'X', '2024-03-05T14:00:00Z')]);
+  const { page } = app;
+  const add = draft(page).locator('button');
+  await typeInto(draft(page).locator('input.task'), 'last');
+  await add.click();
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 3);
+  assert.deepEqual(indices(await savedArgs(app)), [65533, 65534, 65535]);
+
+  const state = () => add.evaluate((b) => ({ disabled: b.disabled, title: b.getAttribute('title') }));
+  assert.deepEqual(await state(), { disabled: true, title: 'The period is full: it takes no more entries' });
+  await typeInto(draft(page).locator('input.task'), 'one more');
+  await draft(page).locator('input.task').focus();
+  await page.keyboard.press('Enter');
+  await app.quiet();
+  assert.equal(await rows(page).count(), 3);
+  assert.equal(await draft(page).locator('input.task').inputValue(), 'one more');
+
+  // Removing the entry at the last index makes room for the draft again.
+  await rows(page).nth(2).locator('button').click();
+  assert.deepEqual(await state(), { disabled: false, title: null });
+  await add.click();
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 3);
+  assert.equal(await rows(page).nth(2).locator('input.task').inputValue(), 'one more');
+  await app.close();
+});
+
+test('the Enter that commits a composition does not add the draft', async () => {
+  const app = await openPeriod([]);
+  const { page } = app;
+  const task = draft(page).locator('input.task');
+  await composeThenEnter(page, task);
+  await app.quiet();
+  assert.equal(await rows(page).count(), 0);
+  assert.equal(await task.inputValue(), 'に');
+  await page.keyboard.press('Enter');
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 1);
+  assert.equal((await savedArgs(app)).entries[0].label, 'に');
+  await app.close();
+});
+
+test('a fresh draft is dated with the current time, also past 2038 and past 2106', async () => {
+  // 2^31 and 2^32 seconds after 1970, and a time well past both.
+  for (const now of ['2038-01-19T03:14:08Z', '2106-02-07T06:28:16Z', '2107-06-01T09:30:15.250Z']) {
+    const app = await openMain(browser, { periods: ['A'], active: ['A'], hours: [[], []], clock: now });
+    const { page } = app;
+    await until(page, () => document.querySelector('.draft-row') !== null);
+    assert.equal(await draft(page).locator('input.date').inputValue(), now.slice(0, 16), now);
+    await draft(page).locator('button').click();
+    await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 1);
+    assert.equal((await savedArgs(app)).entries[0].date, now, now);
+    await app.close();
+  }
 });

@@ -7,9 +7,11 @@ export { until, untilSent, sent };
 export const entry = (index, label, spent, bin, date) => ({ index, label, spent, bin, date });
 
 // Opens the app. `periods` and `active` answer list_periods and active_period; `hours` answers the
-// read_hours calls in order (the first read is of the empty default period).
-export function openMain(browser, { periods = [], active = [], hours = [[]], commands = {} } = {}) {
+// read_hours calls in order (the first read is of the empty default period). `clock` sets the
+// page's time.
+export function openMain(browser, { periods = [], active = [], hours = [[]], commands = {}, clock } = {}) {
   return openPage(browser, {
+    clock,
     commands: {
       workspace_location: { reply: '/w' },
       list_periods: { reply: periods.map((name) => ({ name })) },
@@ -61,4 +63,19 @@ export async function openPeriodIn(browser, hours, extra = {}) {
   await until(app.page, (n) => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === n, hours.length);
   await until(app.page, () => document.querySelector('.draft-row') !== null);
   return app;
+}
+
+// Composes "ni" in the input and presses Enter during the composition (Chromium's key event then
+// says isComposing), commits "に", then sends the Enter key-down with the key code 229 alone, as
+// WebKit marks the Enter that commits a composition.
+export async function composeThenEnter(page, input) {
+  await input.focus();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.imeSetComposition', { text: 'ni', selectionStart: 2, selectionEnd: 2 });
+  await page.keyboard.press('Enter');
+  await cdp.send('Input.insertText', { text: 'に' });
+  await input.evaluate((element) =>
+    element.dispatchEvent(new KeyboardEvent('keydown', { code: 'Enter', key: 'Enter', keyCode: 229, bubbles: true })),
+  );
+  await cdp.detach();
 }

@@ -2,7 +2,7 @@
 import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage } from './harness.js';
-import { openMain, until, sent, untilSent, typeInto } from './main_window.js';
+import { openMain, until, sent, untilSent, typeInto, composeThenEnter } from './main_window.js';
 
 let browser;
 before(async () => {
@@ -206,6 +206,20 @@ test('Enter or the accept button creates a valid period, closes the controls and
   await page.click('#titlebar-apply-period');
   await untilSent(app, 'create_period', 2);
   assert.deepEqual((await sent(app, 'create_period'))[1].args, { name: '' });
+  await app.close();
+});
+
+test('the Enter that commits a composition in the name input creates nothing', async () => {
+  const app = await openMain(browser, { periods: ['A'], active: ['A'] });
+  const { page } = app;
+  await untilSent(app, 'read_hours', 2);
+  await page.click('#titlebar-add-period');
+  await composeThenEnter(page, nameInput(page));
+  await app.quiet();
+  assert.deepEqual(await sent(app, 'create_period'), []);
+  await page.keyboard.press('Enter');
+  await untilSent(app, 'create_period');
+  assert.deepEqual((await sent(app, 'create_period'))[0].args, { name: 'に' });
   await app.close();
 });
 

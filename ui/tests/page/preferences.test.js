@@ -117,7 +117,7 @@ test('Apply writes both preferences one after another with their defaults, then 
   await app.close();
 });
 
-test('Apply clicked before the stored values arrive writes the stored values, not empty texts', async () => {
+test('Apply clicked before the stored values arrive waits for them; what was typed meanwhile stays', async () => {
   for (const button of ['Apply', 'Apply and close']) {
     const app = await open({ read_raw_value: { hold: true } });
     const { page } = app;
@@ -127,17 +127,18 @@ test('Apply clicked before the stored values arrive writes the stored values, no
     await app.settle('read_raw_value', { reply: 'TP-' });
     await app.quiet();
     assert.deepEqual(await writes(app), [], button);
-    // The reply replaces what was typed meanwhile, and the held click goes ahead with it.
+    // The stored value arrives after the user typed: the typed text is kept, shown and written.
     await app.settle('read_raw_value', { reply: 'D:\\stored' });
     await untilSent(app, 'restart', 1);
     assert.deepEqual(
       sortById(await writes(app)),
       [
         { identifier: 'task_prefix', value: 'TP-', default: '' },
-        { identifier: 'workspace_location', value: 'D:\\stored', default: '' },
+        { identifier: 'workspace_location', value: 'typed early', default: '' },
       ],
       button,
     );
+    assert.equal(await input(page, 'Workspace location').inputValue(), 'typed early', button);
     await app.close();
   }
 });

@@ -68,23 +68,94 @@ test('File > Save with no period chosen sends the empty-named period and no entr
   await app.close();
 });
 
-test('the title keeps the unsaved suffix until the save is answered, edits meanwhile included', async () => {
+test('only the answer to a save that carried the latest edit makes the title clean', async () => {
   const app = await openLoaded({ write_hours: { hold: true } });
   const { page } = app;
   await until(page, (t) => document.querySelector('.titlebar-title').textContent === t, clean);
   await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 2);
   const task = rows(page).first().locator('input.task');
   await typeInto(task, 'a');
-  await typeInto(task, 'ab');
-  assert.equal(await title(page), dirty);
   await press(page, 'ControlLeft');
   await untilSent(app, 'write_hours');
-  await typeInto(task, 'abc');
+  // An edit while the write is under way, and a second save that carries it.
+  await typeInto(task, 'ab');
+  await press(page, 'ControlLeft');
+  await untilSent(app, 'write_hours', 2);
+  assert.deepEqual((await sent(app, 'write_hours')).map((w) => w.args.entries[0].label), ['a', 'ab']);
+  await app.settle('write_hours', { reply: null });
+  await app.quiet();
+  assert.equal(await title(page), dirty);
+  await app.settle('write_hours', { reject: 'disk full' });
+  await consoleMessage(app, 'unexpected exception disk full');
+  assert.equal(await title(page), dirty);
+
+  // Two saves of the same edits: the answer to either tells they are stored.
+  await press(page, 'ControlLeft');
+  await press(page, 'ControlLeft');
+  await untilSent(app, 'write_hours', 4);
+  await app.settle('write_hours', { reject: 'busy' });
+  await consoleMessage(app, 'unexpected exception busy');
   assert.equal(await title(page), dirty);
   await app.settle('write_hours', { reply: null });
   await until(page, (t) => document.querySelector('.titlebar-title').textContent === t, clean);
   const titles = (await app.windowOps()).filter((o) => o.op === 'set_title').map((o) => o.arg);
   assert.deepEqual(titles, [' ', clean, dirty, clean]);
+  await app.close();
+});
+
+test('a save while the chosen period is still being read sends nothing; once read, that period is saved', async () => {
+  const b = [entry(0, 'kept in B', 5, 'Z', '2024-07-02T10:30:00Z')];
+  const app = await openMain(browser, {
+    periods: ['A', 'B'],
+    active: ['A'],
+    commands: { read_hours: [{ reply: [] }, { reply: entries }, { hold: true }] },
+  });
+  const { page } = app;
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 2);
+  await typeInto(rows(page).first().locator('input.task'), 'edited in A');
+  await page.locator('.titlebar-row select').selectOption('B');
+  await untilSent(app, 'read_hours', 3);
+  await press(page, 'ControlLeft');
+  await page.locator('.titlebar .menubar-option', { hasText: 'File' }).hover();
+  await page.locator('body > .menubar-menu > .menubar-option', { hasText: 'Save' }).click();
+  await app.quiet();
+  assert.deepEqual(await sent(app, 'write_hours'), []);
+  assert.equal(await title(page), dirty);
+
+  await app.settle('read_hours', { reply: b });
+  await until(page, () => document.querySelector('.entries-row:not(.title-row):not(.draft-row) input.task').value === 'kept in B');
+  await press(page, 'ControlLeft');
+  await untilSent(app, 'write_hours');
+  assert.deepEqual((await sent(app, 'write_hours'))[0].args, { period: { name: 'B' }, entries: b });
+  await until(page, (t) => document.querySelector('.titlebar-title').textContent === t, clean);
+  await app.close();
+});
+
+// A key-up that never reaches the page, as when a date picker's pop-up takes it: a listener on
+// the window swallows it before the document sees it.
+const releaseElsewhere = async (page, key) => {
+  await page.evaluate(() =>
+    window.addEventListener('keyup', (event) => event.stopImmediatePropagation(), { capture: true, once: true }),
+  );
+  await page.keyboard.up(key);
+};
+
+test('a Control key released where the page does not see it no longer counts as held', async () => {
+  const app = await openLoaded();
+  const { page } = app;
+  await until(page, () => document.querySelectorAll('.entries-row:not(.title-row):not(.draft-row)').length === 2);
+  const task = rows(page).first().locator('input.task');
+  await task.fill('');
+  await task.focus();
+  await page.keyboard.down('ControlLeft');
+  await releaseElsewhere(page, 'ControlLeft');
+  await page.keyboard.type('yes sister');
+  await app.quiet();
+  assert.equal(await task.inputValue(), 'yes sister');
+  assert.deepEqual(await sent(app, 'write_hours'), []);
+  // Held again for real, it saves as before.
+  await press(page, 'ControlLeft');
+  await untilSent(app, 'write_hours');
   await app.close();
 });
 

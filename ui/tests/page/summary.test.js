@@ -93,3 +93,59 @@ test('an empty period exports the report of nothing', async () => {
   });
   await app.close();
 });
+
+// What scrolled, and whether the title bar is still what a press at its parts reaches.
+const reach = (page) =>
+  page.evaluate(() => {
+    const summary = document.querySelector('.dashboard-summary');
+    const bar = document.querySelector('.titlebar');
+    const points = [...bar.querySelectorAll('.menubar-option, select, .titlebar-title, .titlebar-button')].map((e) => {
+      const r = e.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    });
+    const total = [...summary.querySelectorAll('.hours-summary')].at(-1).getBoundingClientRect();
+    const button = summary.querySelector('button').getBoundingClientRect();
+    return {
+      pageScrolled: document.scrollingElement.scrollTop !== 0 || document.scrollingElement.scrollLeft !== 0,
+      summaryScrolled: summary.scrollTop > 0,
+      barOnTop: points.every(([x, y]) => bar.contains(document.elementFromPoint(x, y))),
+      totalShown: total.top >= 32 && total.bottom <= innerHeight,
+      buttonShown: button.top >= 32 && button.bottom <= innerHeight,
+    };
+  });
+
+test('with many bins the summary scrolls within its column and the title bar stays on top', async () => {
+  const many = Array.from({ length: 30 }, (_, i) => entry(i, `t${i}`, 1, `bin ${String(i).padStart(2, '0')}`, at));
+  const shown = { pageScrolled: false, summaryScrolled: true, barOnTop: true, totalShown: true, buttonShown: true };
+  const cases = [
+    {
+      name: 'the wheel, then a click',
+      reach: async (page) => {
+        const box = await page.locator('.dashboard-summary').boundingBox();
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+        await page.mouse.wheel(0, 2000);
+        await until(page, () => document.querySelector('.dashboard-summary').scrollTop > 0);
+        return page.locator('.dashboard-summary button').click();
+      },
+    },
+    {
+      name: 'Tab from the draft row, then Enter',
+      reach: async (page) => {
+        await page.locator('.draft-row input.bin').focus();
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Export to clipboard');
+        return page.keyboard.press('Enter');
+      },
+    },
+  ];
+  for (const c of cases) {
+    const app = await openPeriod(many);
+    const { page } = app;
+    await c.reach(page);
+    await untilSent(app, 'export_to_clipboard');
+    assert.match((await sent(app, 'export_to_clipboard'))[0].args.content, /\nTOTAL *30$/, c.name);
+    assert.deepEqual(await reach(page), shown, c.name);
+    await app.close();
+  }
+});

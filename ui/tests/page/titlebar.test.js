@@ -175,6 +175,101 @@ test('a long title stays on one line and always shows " (needs saving)"', async 
   await app.close();
 });
 
+test('a workspace path holding a line feed shows on one line, cut with an ellipsis where too long', async () => {
+  const cases = [
+    { workspace: '/w/first\nsecond', after: 'second', cut: false },
+    { workspace: '/home/someone/Documents/time tracking\na rather long workspace folder for the title', after: null, cut: true },
+  ];
+  for (const c of cases) {
+    const app = await openPage(browser, { commands: { workspace_location: { reply: c.workspace } } });
+    const { page } = app;
+    await until(page, () => document.querySelector('.titlebar-title').textContent.startsWith('Tembra - '));
+    const layout = await page.evaluate((after) => {
+      const title = document.querySelector('.titlebar-title');
+      const text = title.querySelector('.titlebar-title-text');
+      const box = title.getBoundingClientRect();
+      const bar = document.querySelector('.titlebar').getBoundingClientRect();
+      const node = text.firstChild;
+      const range = document.createRange();
+      const at = after === null ? -1 : node.data.indexOf(after);
+      if (at >= 0) {
+        range.setStart(node, at);
+        range.setEnd(node, at + after.length);
+      }
+      const rects = at >= 0 ? [...range.getClientRects()] : [];
+      return {
+        textHeight: text.getBoundingClientRect().height,
+        afterShown: at >= 0 && rects.every((r) => r.left >= box.left && r.right <= box.right && r.top >= bar.top && r.bottom <= bar.bottom),
+        cut: text.scrollWidth > text.clientWidth,
+      };
+    }, c.after);
+    assert.deepEqual(layout, { textHeight: 32, afterShown: c.after !== null, cut: c.cut }, JSON.stringify(c.workspace));
+    // The native title keeps the text as it is.
+    assert.equal((await app.windowOps()).at(-1).arg, `Tembra - ${c.workspace} `);
+    await app.close();
+  }
+});
+
+// The title bar with a period of the given name active and an unsaved edit: where its parts are
+// drawn, and what a press at the note and at the close button reaches.
+const barWithPeriod = async (name) => {
+  const app = await openPeriodIn(browser, [entry(0, 'Review', 2, 'Dev', '2024-03-05T14:07:00Z')], {
+    periods: [name],
+    active: [name],
+  });
+  await typeInto(rows(app.page).first().locator('input.task'), 'edited');
+  await until(app.page, () => document.querySelector('.titlebar-title').textContent.endsWith('(needs saving)'));
+  return app;
+};
+const barLayout = (page) =>
+  page.evaluate(() => {
+    const row = document.querySelector('.titlebar-row');
+    const band = document.querySelector('.titlebar-title').getBoundingClientRect();
+    // The right end of what the row draws: its own box, and its images as far as their boxes
+    // do not clip them.
+    const drawnRight = Math.max(
+      row.getBoundingClientRect().right,
+      ...[...row.querySelectorAll('img')].map((img) => {
+        const right = img.getBoundingClientRect().right;
+        const parent = img.parentElement;
+        return getComputedStyle(parent).overflowX === 'visible' ? right : Math.min(right, parent.getBoundingClientRect().right);
+      }),
+    );
+    const reaches = (element) => {
+      const r = element.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return r.right <= innerWidth && element.contains(hit);
+    };
+    const note = document.querySelector('.titlebar-title-note').getBoundingClientRect();
+    const atNote = document.elementFromPoint(note.left + note.width / 2, note.top + note.height / 2);
+    return {
+      rowClearOfBand: drawnRight <= band.left,
+      noteInBand: note.width > 0 && note.left >= band.left && note.right <= band.right,
+      noteOnTop: atNote === document.querySelector('.titlebar-title'),
+      close: reaches(document.getElementById('titlebar-close')),
+      select: reaches(row.querySelector('select')),
+    };
+  });
+
+test('a period name of any length leaves the title band and the window buttons in view', async () => {
+  // The longest name a period file allows is 251 bytes.
+  for (const name of ['A', '2024-07_a.b', 'W'.repeat(251), 'é'.repeat(125) + 'a']) {
+    const app = await barWithPeriod(name);
+    const { page } = app;
+    assert.equal(await page.locator('.titlebar-row select').inputValue(), name);
+    assert.deepEqual(
+      await barLayout(page),
+      { rowClearOfBand: true, noteInBand: true, noteOnTop: true, close: true, select: true },
+      name.slice(0, 12),
+    );
+    // Open, the add controls are drawn over the band, and the window buttons stay in reach.
+    await page.click('#titlebar-add-period');
+    await until(page, () => document.querySelector('input.titlebar-input').style.opacity === '1');
+    assert.equal((await barLayout(page)).close, true, name.slice(0, 12));
+    await app.close();
+  }
+});
+
 test('the kit style sheet is the only one with its id and stands before the linked sheets', async () => {
   const app = await openPage(browser);
   const head = await app.page.evaluate(() => ({

@@ -25,6 +25,9 @@ public:
     static constexpr DateTime from_unix(std::int64_t seconds, std::uint32_t nanoseconds) {
         return DateTime{seconds, nanoseconds};
     }
+    // The instant `count` ticks after the epoch (before it when negative), a tick being
+    // 1/ticks_per_second of a second; ticks_per_second divides 1e9.
+    static DateTime from_unix_ticks(std::int64_t count, std::int64_t ticks_per_second);
     static DateTime now();
 
     constexpr std::int64_t unix_seconds() const { return m_seconds; }

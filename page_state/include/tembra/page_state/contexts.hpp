@@ -3,6 +3,7 @@
 // The state that the parts of a window share, each provided as a context and looked up by type.
 // A reader that must find one ends with the fatal-error message beside it.
 
+#include <optional>
 #include <vector>
 
 #include "tembra/core/period.hpp"
@@ -32,6 +33,9 @@ struct ActivePeriodContext {
 // Provided by the hours dashboard; read by the save action, which does nothing without it.
 struct EntryListContext {
     webui::ReadSignal<std::vector<webui::Signal<core::TaskEntry>>> entries;
+    // The period whose read the entries come from; none before the first read and while a read
+    // is under way, when the rows shown are about to be replaced.
+    webui::ReadSignal<std::optional<core::Period>> period;
 };
 
 }  // namespace tembra::page_state

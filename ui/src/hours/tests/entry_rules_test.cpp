@@ -48,9 +48,11 @@ TEST(NextEntryIndex, StaysAboveTheIndicesLeftAfterRemovals) {
     EXPECT_EQ(next_entry_index(2, 3), 4);
 }
 
-TEST(NextEntryIndex, GivesNothingPastSixteenBits) {
+TEST(NextEntryIndex, ReachesTheLastIndexAndGivesNothingPastIt) {
     EXPECT_EQ(next_entry_index(65534, 65533), 65535);
-    EXPECT_EQ(next_entry_index(65535, 65534), std::nullopt);
+    EXPECT_EQ(next_entry_index(65535, 65534), 65535);  // loaded 0 to 65534: the last is still free
+    EXPECT_EQ(next_entry_index(2, 65534), 65535);
+    EXPECT_EQ(next_entry_index(65536, 65535), std::nullopt);
     EXPECT_EQ(next_entry_index(1, 65535), std::nullopt);
 }
 

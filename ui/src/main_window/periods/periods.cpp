@@ -36,8 +36,8 @@ std::function<std::string()> when_adding(Signal<bool> adding, std::string yes, s
     return [=] { return adding.get() ? yes : no; };
 }
 
-// Closed controls are also inert: the accept and cancel icons overflow their collapsed boxes, and
-// neither a click there nor Tab may reach a control the user cannot see.
+// Closed controls are also inert: neither a click nor Tab may reach a control the user cannot
+// see.
 std::function<std::optional<std::string>()> inert_unless_adding(Signal<bool> adding) {
     return [=]() -> std::optional<std::string> {
         if (adding.get())
@@ -148,6 +148,7 @@ View Periods() {
                 clear_choice_unless_listed(node, active);
             });
 
+            auto const closed = [adding] { return !adding.get(); };
             Element add = button("titlebar-add-period", "assets/mdi_add-bold.svg", "add");
             add.style("opacity", when_adding(adding, "0", "1"))
                 .style("width", "24px")
@@ -161,6 +162,7 @@ View Periods() {
                 .style("opacity", when_adding(adding, "1", "0"))
                 .style("width", when_adding(adding, "8em", "0px"))
                 .style("margin-right", "0.2rem")
+                .class_if("collapsed", closed)
                 .attr("inert", inert_unless_adding(adding))
                 .ref(name_input)
                 .on("input", [new_name](val const& event) {
@@ -170,6 +172,7 @@ View Periods() {
             Element accept = button("titlebar-apply-period", "assets/mdi_check-bold.svg", "add");
             accept.style("opacity", when_adding(adding, "1", "0"))
                 .style("width", when_adding(adding, "24px", "0px"))
+                .class_if("collapsed", closed)
                 .attr("inert", inert_unless_adding(adding))
                 .on("click", [new_name, adding](val const&) {
                     create_period(new_name.get_untracked(), adding);
@@ -179,6 +182,7 @@ View Periods() {
                 button("titlebar-cancel-period", "assets/mdi_cancel-bold.svg", "cancel");
             cancel.style("opacity", when_adding(adding, "1", "0"))
                 .style("width", when_adding(adding, "24px", "0px"))
+                .class_if("collapsed", closed)
                 .attr("inert", inert_unless_adding(adding))
                 .on("click", [adding](val const&) { adding.set(false); });
 

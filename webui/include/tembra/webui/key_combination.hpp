@@ -26,11 +26,23 @@ private:
     std::vector<std::string> m_keys;
 };
 
+// The modifier keys that a key event reports as down (KeyboardEvent.ctrlKey and the like).
+struct ModifierState {
+    bool control = false;
+    bool shift = false;
+    bool alt = false;
+    bool meta = false;
+};
+
 // The keys held down, fed with key-down and key-up codes (any case).
 class HeldKeys {
 public:
     void press(std::string_view code);
     void release(std::string_view code);
+    // Forgets the held modifier keys that an event reports as up. Their key-ups went elsewhere (a
+    // date picker's pop-up takes them, for one), and a key still counted as held would make every
+    // later key a shortcut.
+    void forget_released_modifiers(ModifierState state);
     // Forgets everything, e.g. when the window loses the focus and key-ups will not arrive.
     void clear() { m_held.clear(); }
     const std::set<std::string>& held() const { return m_held; }

@@ -3,7 +3,8 @@
 // Scoped keyboard shortcuts (Emscripten build only). A combination is written as key codes
 // (KeyboardEvent.code) in lower case joined by "+"; it fires on a key-down of one of its keys while
 // all of them are held, other keys held or not, and a match cancels the key's default action. A
-// shortcut fires only while its scope is active.
+// shortcut fires only while its scope is active. A modifier key counts as held only while the key
+// events report it down, and a key that an input method takes (a composition's Enter) fires none.
 //
 //   NodeRef main_ref;
 //   Shortcuts shortcuts = Shortcuts::provide(main_ref, {"*"});     // the context

@@ -14,10 +14,12 @@ namespace tembra::preferences {
 
 struct DefaultPreferenceEditorProps {
     Preference preference;
-    // The edited value: receives the stored value once, and every edit of the input.
+    // The edited value: receives every edit of the input, and the stored value once, unless the
+    // user typed before it arrived.
     webui::Signal<std::string> signal;
-    // Runs once the stored value has been put into the cell, so that the caller can tell when
-    // writing the cell back can no longer lose a stored value. Never runs for a failed load.
+    // Runs once the stored value has arrived (in the cell, or passed over for what was typed), so
+    // that the caller can tell when writing the cell back can no longer lose a stored value.
+    // Never runs for a failed load.
     std::function<void()> on_loaded = {};
 };
 
