@@ -89,8 +89,12 @@ ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec, WebKitWebView* relate
         add_user_script(m_content.get(), script);
 
     auto settings = adopt(webkit_settings_new());
+    // Accelerated compositing, the engine's default, leaves on an X server without a compositing
+    // manager what a closed or moved window uncovered blank for seconds, and paints a new window
+    // later; our pages have nothing that needs the graphics processor.
     g_object_set(settings.get(), "enable-developer-extras", FALSE,
-                 "javascript-can-open-windows-automatically", FALSE, nullptr);
+                 "javascript-can-open-windows-automatically", FALSE, "hardware-acceleration-policy",
+                 WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
     // A new web view is a floating widget: sink it, so this window holds a reference of its own.
     // A related view brings the context (and the process) of the view it is related to.
     gpointer view = related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
