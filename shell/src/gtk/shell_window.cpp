@@ -113,6 +113,8 @@ ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec, WebKitWebView* relate
     g_signal_connect(m_web_view.get(), "context-menu", G_CALLBACK(refuse_context_menu), nullptr);
     g_signal_connect(m_web_view.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(m_web_view.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(m_web_view.get(), "web-process-terminated",
+                     G_CALLBACK(on_web_process_terminated), this);
     g_signal_connect(m_web_view.get(), "button-press-event", G_CALLBACK(on_button_press), this);
     g_signal_connect(m_web_view.get(), "motion-notify-event", G_CALLBACK(on_motion), this);
 
@@ -134,6 +136,10 @@ ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec, WebKitWebView* relate
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_web_view.get()));
     g_signal_connect(m_window, "destroy", G_CALLBACK(on_destroy), this);
 
+    load_page();
+}
+
+void ShellWindow::load_page() {
     std::string uri = std::string(kOrigin) + "/" + m_spec.page;
     webkit_web_view_load_uri(m_web_view.get(), uri.c_str());
 }
@@ -319,6 +325,17 @@ gboolean ShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* dec
         g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
     webkit_policy_decision_ignore(decision);
     return TRUE;
+}
+
+void ShellWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                            gpointer data) {
+    // The window would keep its last frame, with nothing in it answering: no menu, no shortcut,
+    // not even the title bar's close button. A new page reads what was last saved.
+    auto* self = static_cast<ShellWindow*>(data);
+    g_printerr("tembra [%s]: the page stopped unexpectedly; it is loaded again\n",
+               self->m_spec.label.c_str());
+    self->load_page();
+    self->m_shell.page_reloaded();
 }
 
 void ShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer data) {
