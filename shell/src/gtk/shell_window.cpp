@@ -12,6 +12,10 @@ namespace {
 
 // Width of the band along a frameless window's edges that resizes it.
 constexpr double kResizeBorder = 5;
+// The page of a frameless window draws its title bar across the top this high. The band leaves
+// that strip to the page, so each menu and button of the bar is clickable up to the window's edge;
+// the bar moves the window, the other edges resize it.
+constexpr double kTitleBarHeight = 32;
 
 // Holds a page's pending reply until it is answered; it may be released on any thread, the
 // objects inside only on the main one.
@@ -252,22 +256,17 @@ bool ShellWindow::button_still_down(guint button) const {
 }
 
 std::optional<GdkWindowEdge> ShellWindow::edge_at(double x, double y) const {
-    if (!m_spec.resizable || m_spec.decorations || gtk_window_is_maximized(GTK_WINDOW(m_window)))
+    if (!m_spec.resizable || m_spec.decorations || gtk_window_is_maximized(GTK_WINDOW(m_window)) ||
+        y < kTitleBarHeight)
         return std::nullopt;
     int width = gtk_widget_get_allocated_width(GTK_WIDGET(m_web_view.get()));
     int height = gtk_widget_get_allocated_height(GTK_WIDGET(m_web_view.get()));
     bool left = x < kResizeBorder, right = x >= width - kResizeBorder;
-    bool top = y < kResizeBorder, bottom = y >= height - kResizeBorder;
-    if (top && left)
-        return GDK_WINDOW_EDGE_NORTH_WEST;
-    if (top && right)
-        return GDK_WINDOW_EDGE_NORTH_EAST;
+    bool bottom = y >= height - kResizeBorder;
     if (bottom && left)
         return GDK_WINDOW_EDGE_SOUTH_WEST;
     if (bottom && right)
         return GDK_WINDOW_EDGE_SOUTH_EAST;
-    if (top)
-        return GDK_WINDOW_EDGE_NORTH;
     if (bottom)
         return GDK_WINDOW_EDGE_SOUTH;
     if (left)
