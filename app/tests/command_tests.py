@@ -77,7 +77,8 @@ class Sandbox:
             command += ["--home", str(self.home)]
         command += list(flags)
         if read_only or same_pid:
-            skip_unless_root(self.test, "a private mount namespace (unshare)")
+            skip_unless_root(self.test, "a private " + ("pid" if same_pid else "mount") +
+                             " namespace (unshare)")
             # Each folder before "--" is remounted read-only; then the driver runs as a child (not
             # exec'd), so that in a pid namespace it is always process 2.
             script = ('for p do if [ "$p" = -- ]; then shift; break; fi; '
