@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything the build, the application and the tests need on a fresh Debian machine.
+# Installs what the build, the application and the tests need on a fresh Debian machine; with the
+# argument "run", only what building and running the application needs.
 # Safe to run again: apt and npm skip what is already there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,10 +13,14 @@ packages=(
   libssl-dev libcurl4-openssl-dev libsodium-dev libzip-dev libasio-dev
   # build-time data and tools
   unicode-data python3 python3-yaml brotli openssl imagemagick
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev chromium xvfb xauth xdotool xclip x11-utils
-  minisign hyperfine dbus-x11 at-spi2-core fonts-dejavu-core strace
 )
+if [ "${1:-}" != run ]; then
+  packages+=(
+    # tests and benchmarks
+    googletest libgtest-dev libgmock-dev libbenchmark-dev chromium xvfb xauth xdotool xclip x11-utils
+    minisign hyperfine dbus-x11 at-spi2-core fonts-dejavu-core strace
+  )
+fi
 
 # Node.js with npm may already come from elsewhere; only a machine without it takes Debian's.
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
@@ -31,6 +36,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# The npm packages serve only the page tests.
+[ "${1:-}" != run ] || exit 0
 if [ -f package-lock.json ]; then
   if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
     npm ci --no-audit --no-fund

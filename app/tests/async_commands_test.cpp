@@ -23,7 +23,9 @@ public:
     const shell::AppDescription& description() const override { return m_description; }
     std::optional<std::filesystem::path> profile_folder() const override { return {}; }
     Result<void, std::string> write_clipboard(const std::string&) override { return success; }
-    bool show_dialog(const shell::MessageDialog&) override { return false; }
+    void show_dialog(const shell::MessageDialog&, std::function<void(bool)> on_answer) override {
+        on_answer(false);
+    }
     Result<void, std::string> create_window(const shell::WindowSpec& spec) override {
         m_requested.set_value(spec.label);
         m_gate.wait();

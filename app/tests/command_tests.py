@@ -31,10 +31,17 @@ def entry(index, label, spent=1, bin="Dev", date="2024-03-01T09:00:00Z"):
     return {"index": index, "label": label, "spent": spent, "bin": bin, "date": date}
 
 
+def skip_unless_root(test, what):
+    """Skips the test (or its current subtest) for an ordinary user: what it does needs root."""
+    if os.geteuid() != 0:
+        test.skipTest(f"needs root: {what}")
+
+
 class Sandbox:
     """A temporary folder holding bin/ (the driver copy), home/ and cwd/."""
 
     def __init__(self, test):
+        self.test = test
         self.root = Path(tempfile.mkdtemp(prefix="tembra-commands-"))
         test.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
         self.bin = self.root / "bin"
@@ -76,6 +83,8 @@ class Sandbox:
             command += ["--home", str(self.home)]
         command += list(flags)
         if read_only or same_pid:
+            skip_unless_root(self.test, "a private " + ("pid" if same_pid else "mount") +
+                             " namespace (unshare)")
             # Each folder before "--" is remounted read-only; then the driver runs as a child (not
             # exec'd), so that in a pid namespace it is always process 2.
             script = ('for p do if [ "$p" = -- ]; then shift; break; fi; '
@@ -768,6 +777,7 @@ class SavedDataTest(unittest.TestCase):
             self.addCleanup(listener.close)
 
         def device(path):
+            skip_unless_root(self, "mknod of a character device")
             os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 3))  # like /dev/null
 
         for make in [pipe, unix_socket, device]:

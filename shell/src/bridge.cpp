@@ -1,6 +1,7 @@
 #include "bridge.hpp"
 
 #include <array>
+#include <cstdio>
 
 #include "tembra/core/message_quote.hpp"
 
@@ -39,6 +40,13 @@ Result<std::string, std::string> text_argument(const Json& args, const char* key
     return found->get<std::string>();
 }
 
+// Standard error is where a user who starts the application from a terminal looks; the native
+// side's own failures go there too.
+void write_page_error(const std::string& window_label, const std::string& text) {
+    std::string line = "tembra [" + window_label + "]: " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 }  // namespace
 
 bool is_external_link(std::string_view uri) {
@@ -52,6 +60,11 @@ bool is_external_link(std::string_view uri) {
 void Bridge::dispatch(const PageMessage& message, WindowPort& window, Responder responder) const {
     if (!message.name) {
         responder.reject("malformed message from the page");
+        return;
+    }
+    if (message.kind == "console") {
+        write_page_error(window.spec().label, message.args.value_or(""));
+        responder.resolve(nullptr);
         return;
     }
     const std::string& name = *message.name;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Routes one message of a page to the platform command it names or to the application's command
-// handler. Knows nothing of the toolkit: the window it acts on is an interface.
+// handler, and puts the page's console errors on standard error. Knows nothing of the toolkit: the
+// window it acts on is an interface.
 
 #include <memory>
 #include <optional>
@@ -32,7 +33,9 @@ public:
 
 // One message of a page, as the page script posts it. Members that are not texts are absent.
 struct PageMessage {
-    std::optional<std::string> kind;  // "platform" for the shell's own commands, else the app's
+    // "platform" for the shell's own commands, "console" for an error the page wrote to its
+    // console (its text in args), else the app's
+    std::optional<std::string> kind;
     std::optional<std::string> name;
     std::optional<std::string> args;  // the argument object as JSON text; absent: no arguments
 };

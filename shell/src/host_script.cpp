@@ -7,6 +7,7 @@ namespace tembra::shell {
 namespace {
 
 // A message is {kind, name, args} with the arguments as JSON text; the reply arrives as JSON text.
+// A console message carries its text in place of the arguments.
 // The page's own commands pass both texts through untouched, so each is written once and parsed
 // once. A refusal arrives as an error whose message is the shell's text, which the page receives
 // as a plain string.
@@ -25,6 +26,23 @@ constexpr const char* kScript = R"js(
   };
   const platform = (name, args) =>
       send('platform', name, JSON.stringify(args || {})).then((reply) => JSON.parse(reply));
+  // The application has no console a user can open: what the page writes to it as an error also
+  // goes to the shell, which puts it on standard error.
+  const describe = (value) => {
+    if (typeof value === 'string' || value instanceof Error) return String(value);
+    try {
+      const json = JSON.stringify(value);
+      if (json !== undefined) return json;
+    } catch (_) {}
+    return String(value);
+  };
+  const consoleError = console.error;
+  console.error = function (...values) {
+    consoleError.apply(this, values);
+    if (channel)
+      channel.postMessage({kind: 'console', name: 'error', args: values.map(describe).join(' ')})
+          .catch(() => {});
+  };
   window.tembraHost = {
     // args: the argument object's JSON text, or undefined for none; resolves with the reply's.
     invoke: (command, args) => send('app', command, args === undefined ? '{}' : String(args)),

@@ -14,6 +14,14 @@ prepare_root() {
     export HOME=$root/home XDG_DATA_HOME=$root/home/.local/share XDG_CACHE_HOME=$root/home/.cache
 }
 
+# Ends the script, reported as skipped (CTest's SKIP_RETURN_CODE), for an ordinary user: what it
+# does ($1) needs root.
+skip_unless_root() {
+    [ "$(id -u)" = 0 ] && return 0
+    echo "SKIP: needs root: $1"
+    exit 77
+}
+
 # Ends the script's background processes that still run. A saved pid would not do once its process
 # has ended: the system soon hands the number to another process, such as another test's X server.
 end_jobs() {

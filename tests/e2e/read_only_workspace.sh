@@ -7,6 +7,7 @@
 set -uo pipefail
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
+skip_unless_root "a private mount namespace (unshare)"
 prepare_root "$1"
 failure_screenshot=${TMPDIR:-/tmp}/tembra-e2e-read-only-failure.png
 workspace=$HOME/.kelvora/tembra

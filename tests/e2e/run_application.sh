@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: starts the application with a fresh home folder on the display xvfb-run made,
 # checks its frameless 900 x 600 window and the page's start-up commands (the workspace folder
-# appears), closes the window through the page's title bar and expects exit code 0.
+# appears), opens a menu and closes the window through the page's title bar at the window's top
+# edge, and expects exit code 0.
 set -uo pipefail
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -19,9 +20,15 @@ xprop -id "$main" _MOTIF_WM_HINTS | grep -q '0x2, 0x0, 0x0' || fail "the window 
 
 wait_for 300 test -d "$HOME/.kelvora/tembra" || fail "the page's start-up commands were not served"
 
-# The close button sits at the right end of the page's title bar (48 x 32 pixels).
+# The title bar's parts answer up to the window's top edge, where the 5 pixels along the other
+# edges resize the window: File opens with the pointer on its top row (4 px down the bar).
+xdotool mousemove --window "$main" 49 4
+wait_for 100 menu_shows 150 68 || fail "File did not open under the pointer on its top row"
+
+# The close button sits at the right end of the page's title bar (48 x 32 pixels); a click on its
+# top right corner closes the window.
 close_page() {
-    xdotool mousemove --window "$main" 876 16 click 1 2>/dev/null
+    xdotool mousemove --window "$main" 899 0 click 1 2>/dev/null
     ! alive
 }
 wait_for 100 close_page || fail "closing through the page did not end the process"

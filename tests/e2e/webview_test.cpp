@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "tembra/app/invoke_handler.hpp"
@@ -243,8 +244,10 @@ TEST(WebView, AHandleOutlivingItsShellDoesNothing) {
     auto created = outcome.handle->create_window(again);
     ASSERT_FALSE(created.ok());
     EXPECT_EQ(created.error(), "the application is closing");
-    EXPECT_FALSE(
-        outcome.handle->show_dialog({"late", "question", shell::DialogKind::Info, "Yes", "No"}));
+    std::optional<bool> answer;
+    outcome.handle->show_dialog({"late", "question", shell::DialogKind::Info, "Yes", "No"},
+                                [&answer](bool first) { answer = first; });
+    EXPECT_EQ(answer, false);
     outcome.handle->exit(3);
     outcome.handle->restart();
     while (g_main_context_iteration(nullptr, FALSE)) {
@@ -327,9 +330,10 @@ window.addEventListener('load', async () => {
 });
 )js";
 
-// Two questions asked from two workers, as two update checks do: neither holds the windows, and
-// each answer reaches the worker that asked, whatever the order of answering.
-TEST(WebView, QuestionsFromWorkersBlockNothingAndAreAnsweredEachOnItsOwn) {
+// Two questions asked from a worker, as two update checks do: each call returns while its question
+// is open, neither holds the windows, and each answer reaches its own question's callback, whatever
+// the order of answering.
+TEST(WebView, QuestionsHoldNothingAndAreAnsweredEachOnItsOwn) {
     auto report = std::make_shared<Json>();
     auto handler = [report](shell::CommandRequest& request) {
         if (request.name == "probe_report") {
@@ -342,10 +346,10 @@ TEST(WebView, QuestionsFromWorkersBlockNothingAndAreAnsweredEachOnItsOwn) {
         std::thread([request]() mutable {
             auto handle = request.handle;
             auto ask = [handle](const char* title) {
-                return std::async(std::launch::async, [handle, title] {
-                    return handle->show_dialog(
-                        {title, "question", shell::DialogKind::Info, "Yes", "No"});
-                });
+                auto answer = std::make_shared<std::promise<bool>>();
+                handle->show_dialog({title, "question", shell::DialogKind::Info, "Yes", "No"},
+                                    [answer](bool first) { answer->set_value(first); });
+                return answer->get_future();
             };
             Json seen;
             auto first = ask("First");
@@ -400,7 +404,8 @@ bool finishes_in_time(std::function<void()> work) {
 }
 
 // Once the last window has closed nobody serves the handle: a question still open is answered as
-// closed, and a worker's later calls return at once instead of waiting for the ended loop.
+// closed, and a worker's later calls return at once instead of waiting for the ended loop; a later
+// question is answered as closed before its call returns.
 TEST(WebView, AfterTheLastWindowWorkersWaitForNothing) {
     auto asked = std::make_shared<std::promise<bool>>();
     auto answer = asked->get_future();
@@ -410,8 +415,8 @@ TEST(WebView, AfterTheLastWindowWorkersWaitForNothing) {
             return false;
         handle = request.handle;
         std::thread([handle = request.handle, asked] {
-            asked->set_value(
-                handle->show_dialog({"Late", "question", shell::DialogKind::Info, "Yes", "No"}));
+            handle->show_dialog({"Late", "question", shell::DialogKind::Info, "Yes", "No"},
+                                [asked](bool first) { asked->set_value(first); });
         }).detach();
         std::thread([request]() mutable {
             wait_for_dialog("Late");
@@ -429,7 +434,7 @@ TEST(WebView, AfterTheLastWindowWorkersWaitForNothing) {
     struct Late {
         Result<void, std::string> created = success;
         Result<void, std::string> copied = success;
-        bool agreed = true;
+        std::optional<bool> agreed;
     };
     auto late = std::make_shared<Late>();
     ASSERT_TRUE(finishes_in_time([late, handle] {
@@ -437,12 +442,12 @@ TEST(WebView, AfterTheLastWindowWorkersWaitForNothing) {
         spec.label = "late";
         late->created = handle->create_window(spec);
         late->copied = handle->write_clipboard("late");
-        late->agreed =
-            handle->show_dialog({"Later", "question", shell::DialogKind::Info, "Yes", "No"});
+        handle->show_dialog({"Later", "question", shell::DialogKind::Info, "Yes", "No"},
+                            [late](bool first) { late->agreed = first; });
     }));
     EXPECT_FALSE(late->created.ok());
     EXPECT_FALSE(late->copied.ok());
-    EXPECT_FALSE(late->agreed);
+    EXPECT_EQ(late->agreed, false);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "../dispatch/task_runtime.hpp"
 #include "tembra/app/commands.hpp"
 #include "tembra/updater/update_client.hpp"
 
@@ -26,6 +27,21 @@ void print_progress(std::uint64_t total, std::optional<std::uint64_t> expected) 
     print_line(line);
 }
 
+void download_and_install(const updater::UpdateClient& client, const updater::Update& update,
+                          shell::Responder responder) {
+    std::uint64_t total = 0;
+    auto installed = client.download_and_install(
+        update,
+        [&total](std::size_t length, std::optional<std::uint64_t> expected) {
+            total += length;
+            print_progress(total, expected);
+        },
+        [] { print_line("download finished\n"); });
+    if (!installed)
+        return responder.reject(std::move(installed).error());
+    // The process has ended; only a test's handle returns from exit, and the page gets no reply.
+}
+
 }  // namespace
 
 void install_update(std::shared_ptr<shell::AppHandle> handle, shell::Responder responder) {
@@ -36,29 +52,26 @@ void install_update(std::shared_ptr<shell::AppHandle> handle, shell::Responder r
     if (!checked)
         return responder.reject(std::move(checked).error());
 
+    // The questions are answered on the main thread; the worker is free while they are open.
     if (!checked.value()) {
         handle->show_dialog({"No updates available", "Latest version installed",
-                             shell::DialogKind::Info, "OK", std::nullopt});
-        return responder.resolve(nullptr);
+                             shell::DialogKind::Info, "OK", std::nullopt},
+                            [responder](bool) mutable { responder.resolve(nullptr); });
+        return;
     }
-    const updater::Update& update = *checked.value();
-    const bool accepted =
-        handle->show_dialog({"Update available", "Update available: " + update.version,
-                             shell::DialogKind::Info, "Install", "Dismiss"});
-    if (!accepted)
-        return responder.resolve(nullptr);
-
-    std::uint64_t total = 0;
-    auto installed = client.value().download_and_install(
-        update,
-        [&total](std::size_t length, std::optional<std::uint64_t> expected) {
-            total += length;
-            print_progress(total, expected);
-        },
-        [] { print_line("download finished\n"); });
-    if (!installed)
-        return responder.reject(std::move(installed).error());
-    // The process has ended; only a test's handle returns from exit, and the page gets no reply.
+    updater::Update update = std::move(*checked.value());
+    const std::string question = "Update available: " + update.version;
+    handle->show_dialog(
+        {"Update available", question, shell::DialogKind::Info, "Install", "Dismiss"},
+        [client = std::move(client).value(), update = std::move(update),
+         responder](bool accepted) mutable {
+            if (!accepted)
+                return responder.resolve(nullptr);
+            spawn([client = std::move(client), update = std::move(update),
+                   responder = std::move(responder)] {
+                download_and_install(client, update, responder);
+            });
+        });
 }
 
 }  // namespace tembra::app

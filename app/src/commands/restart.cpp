@@ -16,13 +16,16 @@ shell::MessageDialog restart_question() {
 
 }  // namespace
 
-void restart(shell::AppHandle& handle, shell::Responder responder) {
-    if (!handle.show_dialog(restart_question())) {
-        responder.resolve(nullptr);
-        return;
-    }
-    // The process ends inside restart(), so the page's call is never answered.
-    handle.restart();
+void restart(std::shared_ptr<shell::AppHandle> handle, shell::Responder responder) {
+    auto* asking = handle.get();
+    asking->show_dialog(restart_question(),
+                        [handle = std::move(handle), responder](bool accepted) mutable {
+                            if (!accepted)
+                                return responder.resolve(nullptr);
+                            // The process ends inside restart(), so the page's call is never
+                            // answered.
+                            handle->restart();
+                        });
 }
 
 }  // namespace tembra::app

@@ -72,11 +72,11 @@ constexpr std::array COMMANDS{
                                 page_key("value", core::text_from_json),
                                 page_key("default", core::text_from_json));
             }},
-    // Asynchronous, so that the worker waits for the user's answer and the main thread goes on
-    // serving every window meanwhile.
-    Command{
-        "restart", Execution::Asynchronous,
-        [](shell::CommandRequest& request) { resolve_and_run(request, restart, handle_key()); }},
+    // Answered once the user has answered the question; nothing waits for that meanwhile.
+    Command{"restart", Execution::Synchronous,
+            [](shell::CommandRequest& request) {
+                resolve_and_run(request, restart, shared_handle_key());
+            }},
     Command{"show_preferences", Execution::Asynchronous,
             [](shell::CommandRequest& request) {
                 resolve_and_run(request, show_preferences, handle_key());

@@ -10,7 +10,7 @@ namespace tembra::app {
 namespace {
 
 // Window building and the update flow each hold a worker while they wait for the main thread or
-// for the user, so a few of them may be busy at once.
+// for the network, so a few of them may be busy at once. Questions to the user hold none.
 constexpr std::size_t WORKER_COUNT = 4;
 
 asio::thread_pool& pool() {

@@ -41,14 +41,19 @@ Result<void, std::string> HeadlessAppHandle::write_clipboard(const std::string& 
     return success;
 }
 
-bool HeadlessAppHandle::show_dialog(const MessageDialog& dialog) {
-    std::lock_guard lock(m_mutex);
-    m_record.dialogs.push_back(dialog);
-    if (m_answers.empty())
-        return false;
-    const DialogAnswer answer = m_answers.front();
-    m_answers.pop_front();
-    return answer == DialogAnswer::FirstButton;
+void HeadlessAppHandle::show_dialog(const MessageDialog& dialog,
+                                    std::function<void(bool first)> on_answer) {
+    bool first = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_record.dialogs.push_back(dialog);
+        if (!m_answers.empty()) {
+            first = m_answers.front() == DialogAnswer::FirstButton;
+            m_answers.pop_front();
+        }
+    }
+    // Outside the lock: what the answer does may call the handle again.
+    on_answer(first);
 }
 
 Result<void, std::string> HeadlessAppHandle::create_window(const WindowSpec& spec) {

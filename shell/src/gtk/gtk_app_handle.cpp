@@ -1,8 +1,7 @@
 #include <gtk/gtk.h>
 
-#include <chrono>
-#include <future>
 #include <memory>
+#include <utility>
 
 #include "../process.hpp"
 #include "gtk_shell.hpp"
@@ -42,23 +41,17 @@ public:
         return success;
     }
 
-    bool show_dialog(const MessageDialog& dialog) override {
+    void show_dialog(const MessageDialog& dialog,
+                     std::function<void(bool first)> on_answer) override {
         // Once the shell has closed nobody can answer: that counts as closing the dialog. A dialog
         // still open when the loop ends is closed then.
-        auto answer = std::make_shared<std::promise<bool>>();
-        auto answered = answer->get_future();
         const bool opened = run_on_main([&] {
             if (m_shell.expired())
-                return answer->set_value(false);
-            open_message_dialog(dialog, [answer](bool first) { answer->set_value(first); });
+                return std::exchange(on_answer, nullptr)(false);
+            open_message_dialog(dialog, std::exchange(on_answer, nullptr));
         });
         if (!opened)
-            return false;
-        // On the main thread the loop has to go on for the answer to come.
-        if (on_main_thread())
-            while (answered.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-                g_main_context_iteration(nullptr, TRUE);
-        return answered.get();
+            on_answer(false);
     }
 
     Result<void, std::string> create_window(const WindowSpec& spec) override {

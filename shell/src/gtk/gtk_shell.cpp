@@ -122,6 +122,22 @@ void GtkShell::window_destroyed(const std::string& label) {
         g_main_loop_quit(m_loop);
 }
 
+void GtkShell::page_reloaded() {
+    // The windows share one web process, so they stop together; one notice tells of all of them.
+    if (m_reload_notice_open)
+        return;
+    m_reload_notice_open = true;
+    MessageDialog notice;
+    notice.kind = DialogKind::Warning;
+    notice.title = "Windows reloaded";
+    notice.message =
+        "The windows stopped working and were loaded again. Changes that were not saved are lost.";
+    open_message_dialog(notice, [shell = ref()](bool) {
+        if (auto alive = shell.lock())
+            (*alive)->m_reload_notice_open = false;
+    });
+}
+
 void GtkShell::quit(int code) {
     m_exit_code = code;
     if (m_loop)

@@ -52,6 +52,9 @@ public:
     ShellRef ref() const { return m_self; }
 
     void window_destroyed(const std::string& label);
+    // A window's page stopped and was loaded again: tells the user, once for the windows that
+    // stopped together.
+    void page_reloaded();
 
 private:
     GtkShell(AppDescription description, AppSetup setup);
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<Bridge> m_bridge;
     std::map<std::string, std::unique_ptr<ShellWindow>> m_windows;
     GMainLoop* m_loop = nullptr;
+    bool m_reload_notice_open = false;
     int m_exit_code = 0;
     bool m_restart = false;
 };

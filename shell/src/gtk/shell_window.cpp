@@ -12,6 +12,10 @@ namespace {
 
 // Width of the band along a frameless window's edges that resizes it.
 constexpr double kResizeBorder = 5;
+// The page of a frameless window draws its title bar across the top this high. The band leaves
+// that strip to the page, so each menu and button of the bar is clickable up to the window's edge;
+// the bar moves the window, the other edges resize it.
+constexpr double kTitleBarHeight = 32;
 
 // Holds a page's pending reply until it is answered; it may be released on any thread, the
 // objects inside only on the main one.
@@ -89,8 +93,12 @@ ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec, WebKitWebView* relate
         add_user_script(m_content.get(), script);
 
     auto settings = adopt(webkit_settings_new());
+    // Accelerated compositing, the engine's default, leaves on an X server without a compositing
+    // manager what a closed or moved window uncovered blank for seconds, and paints a new window
+    // later; our pages have nothing that needs the graphics processor.
     g_object_set(settings.get(), "enable-developer-extras", FALSE,
-                 "javascript-can-open-windows-automatically", FALSE, nullptr);
+                 "javascript-can-open-windows-automatically", FALSE, "hardware-acceleration-policy",
+                 WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
     // A new web view is a floating widget: sink it, so this window holds a reference of its own.
     // A related view brings the context (and the process) of the view it is related to.
     gpointer view = related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
@@ -109,6 +117,8 @@ ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec, WebKitWebView* relate
     g_signal_connect(m_web_view.get(), "context-menu", G_CALLBACK(refuse_context_menu), nullptr);
     g_signal_connect(m_web_view.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(m_web_view.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(m_web_view.get(), "web-process-terminated",
+                     G_CALLBACK(on_web_process_terminated), this);
     g_signal_connect(m_web_view.get(), "button-press-event", G_CALLBACK(on_button_press), this);
     g_signal_connect(m_web_view.get(), "motion-notify-event", G_CALLBACK(on_motion), this);
 
@@ -130,6 +140,10 @@ ShellWindow::ShellWindow(GtkShell& shell, WindowSpec spec, WebKitWebView* relate
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_web_view.get()));
     g_signal_connect(m_window, "destroy", G_CALLBACK(on_destroy), this);
 
+    load_page();
+}
+
+void ShellWindow::load_page() {
     std::string uri = std::string(kOrigin) + "/" + m_spec.page;
     webkit_web_view_load_uri(m_web_view.get(), uri.c_str());
 }
@@ -242,22 +256,17 @@ bool ShellWindow::button_still_down(guint button) const {
 }
 
 std::optional<GdkWindowEdge> ShellWindow::edge_at(double x, double y) const {
-    if (!m_spec.resizable || m_spec.decorations || gtk_window_is_maximized(GTK_WINDOW(m_window)))
+    if (!m_spec.resizable || m_spec.decorations || gtk_window_is_maximized(GTK_WINDOW(m_window)) ||
+        y < kTitleBarHeight)
         return std::nullopt;
     int width = gtk_widget_get_allocated_width(GTK_WIDGET(m_web_view.get()));
     int height = gtk_widget_get_allocated_height(GTK_WIDGET(m_web_view.get()));
     bool left = x < kResizeBorder, right = x >= width - kResizeBorder;
-    bool top = y < kResizeBorder, bottom = y >= height - kResizeBorder;
-    if (top && left)
-        return GDK_WINDOW_EDGE_NORTH_WEST;
-    if (top && right)
-        return GDK_WINDOW_EDGE_NORTH_EAST;
+    bool bottom = y >= height - kResizeBorder;
     if (bottom && left)
         return GDK_WINDOW_EDGE_SOUTH_WEST;
     if (bottom && right)
         return GDK_WINDOW_EDGE_SOUTH_EAST;
-    if (top)
-        return GDK_WINDOW_EDGE_NORTH;
     if (bottom)
         return GDK_WINDOW_EDGE_SOUTH;
     if (left)
@@ -315,6 +324,17 @@ gboolean ShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* dec
         g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
     webkit_policy_decision_ignore(decision);
     return TRUE;
+}
+
+void ShellWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                            gpointer data) {
+    // The window would keep its last frame, with nothing in it answering: no menu, no shortcut,
+    // not even the title bar's close button. A new page reads what was last saved.
+    auto* self = static_cast<ShellWindow*>(data);
+    g_printerr("tembra [%s]: the page stopped unexpectedly; it is loaded again\n",
+               self->m_spec.label.c_str());
+    self->load_page();
+    self->m_shell.page_reloaded();
 }
 
 void ShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer data) {

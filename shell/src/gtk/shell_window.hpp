@@ -52,6 +52,10 @@ private:
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
+    static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                          gpointer self);
+
+    void load_page();
 
     std::optional<GdkWindowEdge> edge_at(double x, double y) const;
     bool button_still_down(guint button) const;

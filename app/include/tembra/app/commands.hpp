@@ -1,9 +1,9 @@
 #pragma once
 
 // The bodies of the page's commands, called by the dispatcher once every key is resolved. Each
-// takes its arguments over and the services of the shell it uses; only install_update keeps the
-// application handle beyond its call. Reading commands answer empty on a failure; a write that
-// wrote nothing fails with a message, which rejects the page's call.
+// takes its arguments over and the services of the shell it uses; only restart and install_update
+// keep the application handle beyond their call. Reading commands answer empty on a failure; a
+// write that wrote nothing fails with a message, which rejects the page's call.
 
 #include <memory>
 #include <string>
@@ -38,11 +38,12 @@ Result<void, std::string> write_raw_value(std::string identifier, std::string va
                                           std::string default_value);
 std::string current_version(const shell::AppHandle& handle);
 void export_to_clipboard(shell::AppHandle& handle, std::string content);
-// Asks whether to restart now and waits for the answer, on the task runtime. Declined: answers
-// null. Accepted: restarts and never answers.
-void restart(shell::AppHandle& handle, shell::Responder responder);
+// Asks whether to restart now and returns at once; no thread waits for the answer. Declined:
+// answers null. Accepted: restarts and never answers.
+void restart(std::shared_ptr<shell::AppHandle> handle, shell::Responder responder);
 
-// The auxiliary windows and the update flow, run on the task runtime.
+// The auxiliary windows and the update flow, run on the task runtime. The update flow's questions
+// hold no worker while they are open; its download runs on the runtime again once accepted.
 void show_preferences(shell::AppHandle& handle);
 void show_about(shell::AppHandle& handle);
 void install_update(std::shared_ptr<shell::AppHandle> handle, shell::Responder responder);

@@ -4,6 +4,7 @@
 // back end implements it for the running program; a headless one serves the tests.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,10 +36,12 @@ public:
     // Replaces the clipboard's content with the text.
     virtual Result<void, std::string> write_clipboard(const std::string& text) = 0;
 
-    // Shows a native dialog, owned by no window, and blocks the calling thread until the user
-    // answers; every window stays usable meanwhile. True when the first button was chosen;
-    // closing the dialog counts as the second.
-    virtual bool show_dialog(const MessageDialog& dialog) = 0;
+    // Shows a native dialog, owned by no window, and returns at once: no thread waits while it is
+    // open, and every window stays usable. Calls on_answer once, with true when the first button
+    // was chosen (closing the dialog counts as the second): on the main thread, or at once with
+    // false once the shell has closed.
+    virtual void show_dialog(const MessageDialog& dialog,
+                             std::function<void(bool first)> on_answer) = 0;
 
     // Builds a window and its web view on the main thread; blocks until it is built. Fails with a
     // message saying so when a window with the label is already open.

@@ -1,7 +1,7 @@
 #pragma once
 
 // An application handle without a display, for tests: it records what the command bodies ask of
-// the platform and answers dialogs from a script.
+// the platform and answers dialogs from a script, at once.
 
 #include <deque>
 #include <filesystem>
@@ -51,7 +51,8 @@ public:
     const AppDescription& description() const override { return m_description; }
     std::optional<std::filesystem::path> profile_folder() const override { return m_profile; }
     Result<void, std::string> write_clipboard(const std::string& text) override;
-    bool show_dialog(const MessageDialog& dialog) override;
+    void show_dialog(const MessageDialog& dialog,
+                     std::function<void(bool first)> on_answer) override;
     Result<void, std::string> create_window(const WindowSpec& spec) override;
     void restart() override;
     void launch(const std::filesystem::path& program,
