@@ -20,7 +20,7 @@ click_at "$main" 400 400
 keys Control_L+s
 
 reason_shown() {
-    grep -q "^tembra \[main\]: unexpected exception .*2024-07.csv does not read as a period" "$root/stderr.log"
+    grep -q "^tembra \[main\]: unexpected exception .*period \"2024-07\" was not saved: its file does not read as a period" "$root/stderr.log"
 }
 wait_for 100 reason_shown || fail "no reason on standard error: $(cat "$root/stderr.log")"
 [ "$(cat "$period")" = "$original" ] || fail "the period file was replaced: $(cat "$period")"
