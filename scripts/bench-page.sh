@@ -51,9 +51,10 @@ median() {
     sort -n | awk '{ value[NR] = $1 } END { print value[int(NR / 2) + 1] }'
 }
 
-# The samples of the named line ("  NAME   median ... ms  (SAMPLES)") in every run's output.
+# The samples of the named line ("  NAME   median ... ms  (SAMPLES)") in every run's output: the
+# first of each run (FIELDS 1) or the others (FIELDS 2-).
 samples_of() {
-    sed -n "s/^  $1 *median .*(\(.*\))\$/\1/p" "$2" | tr ' ' '\n' | sed '/^$/d'
+    sed -n "s/^  $1 *median .*(\(.*\))\$/\1/p" "$2" | cut -d' ' -f"$3" | tr ' ' '\n' | sed '/^$/d'
 }
 
 for section in "${sections[@]}"; do
@@ -79,12 +80,17 @@ for section in "${sections[@]}"; do
             in_scratch_home "$build/shell/tembra_bare_window" windows "$rounds_per_turn" >>"$output"
         done
         cat "$output"
-        related=$(samples_of "related view" "$output" | median)
-        echo "  bare host's related view: median $related ms ($(samples_of "related view" "$output" | wc -l) samples)"
-        for window in Preferences About; do
-            took=$(samples_of "$window window" "$output" | median)
-            echo "  $window window: median $took ms, ratio $(awk "BEGIN { printf \"%.2f\", $took / $related }")" \
-                "(target: at most 1.3)"
+        # A window's first opening in a process starts its page module cold; later ones are warm.
+        for opening in "first:1" "later:2-"; do
+            fields=${opening#*:}
+            related=$(samples_of "related view" "$output" "$fields" | median)
+            echo "  ${opening%%:*} openings: bare host's related view median $related ms" \
+                "($(samples_of "related view" "$output" "$fields" | wc -l) samples)"
+            for window in Preferences About; do
+                took=$(samples_of "$window window" "$output" "$fields" | median)
+                echo "    $window window median $took ms," \
+                    "ratio $(awk "BEGIN { printf \"%.2f\", $took / $related }") (target: at most 1.3)"
+            done
         done
         rm -f "$output"
         ;;
