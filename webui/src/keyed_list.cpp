@@ -37,6 +37,8 @@ struct ListState {
 
     ListItems items;
     Rows rows;
+    // In a list of cells, the latest evaluation's.
+    std::vector<const void*> cells;
     // The keys of the latest evaluation's items in the window of the change, from `key_base` on.
     std::vector<ListKey> keys;
     std::size_t key_base = 0;
@@ -239,7 +241,8 @@ void reconcile(ListState& state, std::size_t count) {
     Window w{0, state.rows.size(), count};
     skip_matching_ends(state, w, [&](std::size_t old_index, std::size_t new_index) {
         const Row& row = *state.rows[old_index];
-        return items.cell ? row.cell == items.cell(new_index) : row.key == items.key(new_index);
+        return items.of_cells ? row.cell == state.cells[new_index]
+                              : row.key == items.key(new_index);
     });
     if (w.empty()) {
         return;
@@ -250,9 +253,9 @@ void reconcile(ListState& state, std::size_t count) {
         state.keys.push_back(items.key(i));
     }
     follow_keys(state, w);
-    if (items.cell) {
+    if (items.of_cells) {
         for (std::size_t i = w.start; i < w.new_end; ++i) {
-            state.rows[i]->cell = items.cell(i);
+            state.rows[i]->cell = state.cells[i];
         }
     }
 }
@@ -269,7 +272,7 @@ View keyed_list(ListItems items) {
     View initial;
     state->first_run = &initial;
     create_effect([state] {
-        std::size_t count = state->items.read();
+        std::size_t count = state->items.read(state->cells);
         untrack([&] { reconcile(*state, count); });
     });
     state->first_run = nullptr;

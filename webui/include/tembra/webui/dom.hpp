@@ -179,14 +179,15 @@ private:
 };
 
 namespace detail {
-// What a keyed list reads of its items. read() evaluates them (tracked) and gives how many; key(i)
-// and render(i) are asked of item i of that evaluation. For a list of cells, cell(i) is item i's
-// cell: a row built from the same cell is that item's row without its key being asked.
+// What a keyed list reads of its items. read() evaluates them (tracked) and gives how many, and for
+// a list of cells also writes each item's cell into `cells`: a row built from the same cell is
+// that item's row without its key being asked. key(i) and render(i) are asked of item i of that
+// evaluation.
 struct ListItems {
-    std::function<std::size_t()> read;
+    std::function<std::size_t(std::vector<const void*>& cells)> read;
     std::function<ListKey(std::size_t index)> key;
     std::function<View(std::size_t index)> render;
-    std::function<const void*(std::size_t index)> cell;
+    bool of_cells = false;
 };
 
 View keyed_list(ListItems items);
@@ -201,7 +202,7 @@ View for_each(ItemsFn items, KeyFn key, RenderFn render) {
     using T = typename std::decay_t<std::invoke_result_t<ItemsFn&>>::value_type;
     auto latest = std::make_shared<std::vector<T>>();
     return detail::keyed_list({
-        [items = std::move(items), latest] {
+        [items = std::move(items), latest](std::vector<const void*>&) {
             *latest = items();
             return latest->size();
         },
@@ -211,7 +212,7 @@ View for_each(ItemsFn items, KeyFn key, RenderFn render) {
         [render = std::move(render), latest](std::size_t index) {
             return View(render((*latest)[index]));
         },
-        {},
+        false,
     });
 }
 
@@ -222,14 +223,22 @@ View for_each(ItemsFn items, KeyFn key, RenderFn render) {
 template <typename Cell, typename KeyFn, typename RenderFn>
 View for_each_cell(const ReadSignal<std::vector<Cell>>& items, KeyFn key, RenderFn render) {
     return detail::keyed_list({
-        [items] { return items.with([](const std::vector<Cell>& list) { return list.size(); }); },
+        [items](std::vector<const void*>& cells) {
+            return items.with([&](const std::vector<Cell>& list) {
+                cells.resize(list.size());
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    cells[i] = list[i].identity();
+                }
+                return list.size();
+            });
+        },
         [items, key = std::move(key)](std::size_t index) {
             return ListKey(key(items.get_untracked()[index]));
         },
         [items, render = std::move(render)](std::size_t index) {
             return View(render(items.get_untracked()[index]));
         },
-        [items](std::size_t index) { return items.get_untracked()[index].identity(); },
+        true,
     });
 }
 
