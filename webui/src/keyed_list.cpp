@@ -16,11 +16,23 @@ struct Row {
     // With the row rather than beside it: removing a row from a long list then moves pointers
     // only.
     ListKey key;
-    // In a list of cells, the cell at the row's place.
+};
+
+// A row as the list holds it: on the heap, with the cell it stands for in a list of cells beside
+// the pointer, so that comparing the ends of a long list reads one array.
+struct RowSlot {
+    RowSlot() = default;
+    RowSlot(std::unique_ptr<Row> built) : row(std::move(built)) {}
+
+    Row* operator->() const { return row.get(); }
+    Row& operator*() const { return *row; }
+    explicit operator bool() const { return row != nullptr; }
+
+    std::unique_ptr<Row> row;
     const void* cell = nullptr;
 };
 
-using Rows = std::vector<std::unique_ptr<Row>>;
+using Rows = std::vector<RowSlot>;
 
 // The part of the list a change touches: old rows [start, old_end) give way to new items
 // [start, new_end); everything before start and after the ends is the same on both sides.
@@ -240,9 +252,8 @@ void reconcile(ListState& state, std::size_t count) {
     const ListItems& items = state.items;
     Window w{0, state.rows.size(), count};
     skip_matching_ends(state, w, [&](std::size_t old_index, std::size_t new_index) {
-        const Row& row = *state.rows[old_index];
-        return items.of_cells ? row.cell == state.cells[new_index]
-                              : row.key == items.key(new_index);
+        return items.of_cells ? state.rows[old_index].cell == state.cells[new_index]
+                              : state.rows[old_index]->key == items.key(new_index);
     });
     if (w.empty()) {
         return;
@@ -255,7 +266,7 @@ void reconcile(ListState& state, std::size_t count) {
     follow_keys(state, w);
     if (items.of_cells) {
         for (std::size_t i = w.start; i < w.new_end; ++i) {
-            state.rows[i]->cell = state.cells[i];
+            state.rows[i].cell = state.cells[i];
         }
     }
 }

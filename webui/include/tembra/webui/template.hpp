@@ -1,9 +1,9 @@
 #pragma once
 
 // Rows copied from a template (Emscripten build only). A list whose rows share one structure
-// declares it once: the elements, their fixed attributes, styles and texts, and numbered holes for
-// what each row has of its own. Every row is then one copy of the structure, made by one DOM call,
-// with its holes filled.
+// declares it once: the elements, their fixed attributes and styles, and numbered holes for what
+// each row has of its own. Every row is then one copy of the structure, made by one DOM call, with
+// its holes filled.
 //
 //   struct ItemRow {
 //       Template shape{"li"};
