@@ -7,12 +7,14 @@
 #            built by plain JavaScript, then a keystroke in a row's hours beside a plain write of
 #            that input's value; and in Chromium with the page tests' fake shell, with the
 #            keystroke in a row's hours (ui/bench/hours_dashboard.bench.js)
-#   windows  request to the Preferences and About windows' pages painted, against a second window
-#            of a bare WebKitGTK host showing a small wasm page
+#   windows  request to the Preferences and About windows' pages painted, against a related view
+#            (one sharing the first window's web process, as those windows share the main
+#            window's) of a bare WebKitGTK host showing a small wasm page; the two hosts take
+#            turns, TURNS runs of ROUNDS_PER_TURN rounds each
 #   sizes    the page module and loader after brotli
 #   scripts/bench-page.sh [rows|app|windows|sizes]...   (all when none is named)
 #   TEMBRA_BENCH_BUILD=build/x TEMBRA_BENCH_SKIP_BUILD=1 scripts/bench-page.sh app   # existing build
-#   ROUNDS=20 ENTRIES=2000 scripts/bench-page.sh
+#   ROUNDS=20 ENTRIES=2000 TURNS=5 ROUNDS_PER_TURN=2 scripts/bench-page.sh
 #   TEMBRA_BENCH_OTHER_BUNDLE=../other/build/release/manifest/bundle scripts/bench-page.sh app
 #            also runs another build's page (a worktree's, say) in turn in the same process
 set -euo pipefail
@@ -28,6 +30,8 @@ if [ "${TEMBRA_BENCH_SKIP_BUILD:-0}" != 1 ]; then
 fi
 rounds=${ROUNDS:-10}
 entries=${ENTRIES:-2000}
+turns=${TURNS:-5}
+rounds_per_turn=${ROUNDS_PER_TURN:-2}
 export NO_AT_BRIDGE=1 NODE_PATH=$PWD/node_modules
 sections=("$@")
 [ ${#sections[@]} -gt 0 ] || sections=(rows app windows sizes)
@@ -40,6 +44,17 @@ in_scratch_home() {
         xvfb-run -a -s "-screen 0 1280x1024x24" "$@" || status=$?
     rm -rf "$home"
     return $status
+}
+
+# The median of the numbers on standard input, one a line.
+median() {
+    sort -n | awk '{ value[NR] = $1 } END { print value[int(NR / 2) + 1] }'
+}
+
+# The samples of the named line ("  NAME   median ... ms  (SAMPLES)") in every run's output: the
+# first of each run (FIELDS 1) or the others (FIELDS 2-).
+samples_of() {
+    sed -n "s/^  $1 *median .*(\(.*\))\$/\1/p" "$2" | cut -d' ' -f"$3" | tr ' ' '\n' | sed '/^$/d'
 }
 
 for section in "${sections[@]}"; do
@@ -57,9 +72,27 @@ for section in "${sections[@]}"; do
             node ui/bench/hours_dashboard.bench.js "$entries" 200
         ;;
     windows)
-        echo "== windows: request to page painted"
-        in_scratch_home "$build/shell/tembra_app_bench_host" windows ui/bench "$rounds"
-        in_scratch_home "$build/shell/tembra_bare_window" windows "$rounds"
+        echo "== windows: request to page painted, $turns turns of the two hosts"
+        output=$(mktemp)
+        for ((turn = 0; turn < turns; turn++)); do
+            in_scratch_home "$build/shell/tembra_app_bench_host" windows ui/bench \
+                "$rounds_per_turn" >>"$output"
+            in_scratch_home "$build/shell/tembra_bare_window" windows "$rounds_per_turn" >>"$output"
+        done
+        cat "$output"
+        # A window's first opening in a process starts its page module cold; later ones are warm.
+        for opening in "first:1" "later:2-"; do
+            fields=${opening#*:}
+            related=$(samples_of "related view" "$output" "$fields" | median)
+            echo "  ${opening%%:*} openings: bare host's related view median $related ms" \
+                "($(samples_of "related view" "$output" "$fields" | wc -l) samples)"
+            for window in Preferences About; do
+                took=$(samples_of "$window window" "$output" "$fields" | median)
+                echo "    $window window median $took ms," \
+                    "ratio $(awk "BEGIN { printf \"%.2f\", $took / $related }") (target: at most 1.3)"
+            done
+        done
+        rm -f "$output"
         ;;
     sizes)
         echo "== sizes"

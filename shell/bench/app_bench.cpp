@@ -264,7 +264,7 @@ int run_rows(const std::string& bench_dir, int entries, int rounds) {
     std::printf("  of which up to the first frame showing the rows (then its layout and paint):\n");
     describe("  page module", run->times["/index.html scripted"]);
     describe("  plain JavaScript", run->times["/bench-plain.html scripted"]);
-    std::printf("  ratio %.2f (target: at most 1.1)\n", median(module) / median(plain));
+    std::printf("  ratio %.2f (target: at most 1.2)\n", median(module) / median(plain));
     if (!other.empty()) {
         const auto& other_module = run->times["/other.html"];
         std::printf("  the other build's page module, in turn with these (%s):\n", other.c_str());

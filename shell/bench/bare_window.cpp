@@ -4,9 +4,12 @@
 //   tembra_bare_window             one window; on the page's first message it creates the folder
 //                                  ~/.bare-served, which the start-up benchmark waits for, as it
 //                                  waits for Tembra's workspace folder
-//   tembra_bare_window windows N   one window, then N times a second window whose page starts a
-//                                  small WebAssembly module and shows its result: prints the time
-//                                  from the request of the window to its page painted
+//   tembra_bare_window windows N   one window, then N times a second window whose view is related
+//                                  to the first's (it shares the first's web process, as the
+//                                  application's Preferences and About windows share the main
+//                                  window's) and whose page starts a small WebAssembly module and
+//                                  shows its result: prints the time from the request of the
+//                                  window to its page painted
 
 #include <gtk/gtk.h>
 #include <sys/stat.h>
@@ -49,6 +52,7 @@ constexpr unsigned char kSmallWasm[] = {
 struct Windows {
     WebKitWebContext* context = nullptr;
     WebKitUserContentManager* content = nullptr;
+    WebKitWebView* first_view = nullptr;
     GtkWidget* second = nullptr;
     int remaining = 0;
     std::chrono::steady_clock::time_point requested;
@@ -81,10 +85,15 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
         respond(request, kPage, std::char_traits<char>::length(kPage), "text/html");
 }
 
-GtkWidget* open_window(const char* uri) {
+// A window with a view of its own context and process, or one related to `related`.
+GtkWidget* open_window(const char* uri, WebKitWebView* related) {
     GtkWidget* view =
-        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", g_windows.context,
-                                "user-content-manager", g_windows.content, nullptr));
+        related ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                          "user-content-manager", g_windows.content, nullptr))
+                : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", g_windows.context,
+                                          "user-content-manager", g_windows.content, nullptr));
+    if (!related)
+        g_windows.first_view = WEBKIT_WEB_VIEW(view);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 500, 600);
     gtk_container_add(GTK_CONTAINER(window), view);
@@ -95,7 +104,7 @@ GtkWidget* open_window(const char* uri) {
 
 void open_second() {
     g_windows.requested = std::chrono::steady_clock::now();
-    g_windows.second = open_window("bare://localhost/second.html");
+    g_windows.second = open_window("bare://localhost/second.html", g_windows.first_view);
 }
 
 gboolean next_window(gpointer) {
@@ -106,9 +115,9 @@ gboolean next_window(gpointer) {
     std::vector<double> sorted = g_windows.times;
     std::sort(sorted.begin(), sorted.end());
     std::printf(
-        "WebKitGTK, a bare host: request to a second window's small wasm page painted, "
+        "WebKitGTK, a bare host: request to a related view's small wasm page painted, "
         "%zu rounds\n  %-22s median %7.1f ms  (",
-        sorted.size(), "second window", sorted[sorted.size() / 2]);
+        sorted.size(), "related view", sorted[sorted.size() / 2]);
     for (std::size_t i = 0; i < g_windows.times.size(); ++i)
         std::printf("%s%.0f", i ? " " : "", g_windows.times[i]);
     std::printf(")\n");
@@ -129,8 +138,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
             std::chrono::steady_clock::now() - g_windows.requested;
         g_windows.times.push_back(took.count());
         gtk_widget_destroy(g_windows.second);
-        // Let the window's web process go before the next one, as the application's benchmark
-        // does.
+        // Let the window go before the next one, as the application's benchmark does.
         g_timeout_add(800, next_window, nullptr);
     } else if (g_windows.remaining > 0) {
         g_timeout_add(1000, next_window, nullptr);
@@ -157,7 +165,7 @@ int main(int argc, char** argv) {
                                                                            "bare", nullptr);
     g_signal_connect(g_windows.content, "script-message-with-reply-received::bare",
                      G_CALLBACK(on_message), nullptr);
-    GtkWidget* window = open_window("bare://localhost/index.html");
+    GtkWidget* window = open_window("bare://localhost/index.html", nullptr);
     gtk_window_set_default_size(GTK_WINDOW(window), 900, 600);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_main();

@@ -3,12 +3,39 @@
 #include "tembra/toolbar/toolbar_content.hpp"
 #include "tembra/webui/fatal.hpp"
 #include "tembra/webui/observers.hpp"
+#include "tembra/webui/template.hpp"
 
 namespace tembra::toolbar {
 
 using emscripten::val;
 using webui::Element;
 using webui::View;
+
+namespace {
+
+// The structures of the lists' entries, copied for each entry.
+struct OptionRow {
+    webui::Template shape{"div"};
+    webui::TextHole name;
+
+    OptionRow() { name = shape.root().class_name("menubar-option").text_hole(); }
+};
+
+struct ActionRow {
+    webui::Template shape{"div"};
+    webui::ListenerHole click;
+    webui::TextHole name;
+    webui::TextHole key;
+
+    ActionRow() {
+        webui::Template::Part row = shape.root().class_name("menubar-option");
+        click = row.listener_hole("click");
+        name = row.child("div").text_hole();
+        key = row.child("div").text_hole();
+    }
+};
+
+}  // namespace
 
 std::string key(const ToolbarEntry& entry) {
     return std::visit([](const auto& item) { return std::string(item.name); }, entry.item);
@@ -59,19 +86,18 @@ Element menu_entry(const char* name, const std::vector<ToolbarEntry>& entries) {
         }
     });
 
-    return Element::html("div").class_name("menubar-option").text(name).ref(option_ref);
+    static const OptionRow option;
+    return option.shape.copy().text(option.name, name).element().ref(option_ref);
 }
 
 Element action_entry(const char* name, const char* key, Action action) {
-    Element key_label = Element::html("div");
+    static const ActionRow row;
+    webui::TemplateCopy copy = row.shape.copy();
+    copy.on(row.click, [action](const val&) { action(); }).text(row.name, name);
     if (key != nullptr) {
-        key_label.text(key);
+        copy.text(row.key, key);
     }
-    return Element::html("div")
-        .class_name("menubar-option")
-        .on("click", [action](const val&) { action(); })
-        .child(View(Element::html("div").text(name)))
-        .child(View(key_label));
+    return copy.element();
 }
 
 }  // namespace tembra::toolbar

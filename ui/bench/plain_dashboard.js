@@ -1,7 +1,7 @@
 // The yardstick of the application benchmark: the hours dashboard's rows and summary built by
-// hand in plain JavaScript, with the same elements, attributes, listeners and style sheets as the
-// page module builds, from the same read_hours reply. The host serves it in a page whose body is
-// the module's own page as it stood just before that reply.
+// hand in plain JavaScript, with the same elements, attributes and style sheets as the page module
+// builds, from the same read_hours reply. The host serves it in a page whose body is the module's
+// own page as it stood just before that reply.
 (async () => {
   const entries = JSON.parse(await window.tembraHost.invoke('read_hours', JSON.stringify({ period: { name: 'big' } })));
   const rowsHost = document.querySelector('.title-row').nextElementSibling;
@@ -9,39 +9,41 @@
   const rule = summary.querySelector('hr');
   const total = summary.querySelector('.hours-summary:last-of-type b');
 
-  const input = (className, type) => {
-    const element = document.createElement('input');
-    element.setAttribute('class', className);
-    element.setAttribute('type', type);
-    return element;
-  };
+  // One row template, copied per entry with its values set, and one listener per kind of event
+  // for all the rows, as a careful hand writes them. Blur does not bubble: its delegate listens to
+  // focusout.
+  const template = document.createElement('div');
+  template.setAttribute('class', 'entries-row');
+  for (const [className, type] of [['date', 'datetime-local'], ['spent', 'number'], ['task', 'text'], ['bin', 'text']]) {
+    const input = document.createElement('input');
+    input.setAttribute('class', className);
+    input.setAttribute('type', type);
+    if (className === 'spent') {
+      input.setAttribute('min', '1');
+      input.setAttribute('max', '65535');
+    }
+    template.appendChild(input);
+  }
+  const remove = document.createElement('button');
+  remove.style.setProperty('margin-right', '1em');
+  const icon = document.createElement('img');
+  icon.setAttribute('src', 'assets/mdi_cancel-bold.svg');
+  icon.setAttribute('alt', 'remove');
+  remove.appendChild(icon);
+  template.appendChild(remove);
   const dirty = () => {};
+  for (const type of ['input', 'focusout', 'click']) rowsHost.addEventListener(type, dirty);
+
   const fragment = document.createDocumentFragment();
   for (const entry of entries) {
-    const row = document.createElement('div');
-    row.setAttribute('class', 'entries-row');
-    const date = input('date', 'datetime-local');
+    const row = template.cloneNode(true);
+    const date = row.firstChild;
+    const spent = date.nextSibling;
+    const task = spent.nextSibling;
     date.setAttribute('value', entry.date.slice(0, 16));
-    date.addEventListener('input', dirty);
-    const spent = input('spent', 'number');
-    spent.setAttribute('min', '1');
-    spent.setAttribute('max', '65535');
     spent.setAttribute('value', String(entry.spent));
-    spent.addEventListener('input', dirty);
-    const task = input('task', 'text');
     task.setAttribute('value', entry.label);
-    task.addEventListener('input', dirty);
-    const bin = input('bin', 'text');
-    bin.setAttribute('value', entry.bin);
-    bin.addEventListener('input', dirty);
-    const remove = document.createElement('button');
-    remove.style.setProperty('margin-right', '1em');
-    remove.addEventListener('click', dirty);
-    const icon = document.createElement('img');
-    icon.setAttribute('src', 'assets/mdi_cancel-bold.svg');
-    icon.setAttribute('alt', 'remove');
-    remove.appendChild(icon);
-    row.append(date, spent, task, bin, remove);
+    task.nextSibling.setAttribute('value', entry.bin);
     fragment.appendChild(row);
   }
   rowsHost.appendChild(fragment);

@@ -6,11 +6,13 @@
 
 #include <emscripten/bind.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tembra/webui/dom.hpp"
+#include "tembra/webui/template.hpp"
 
 using namespace tembra::webui;
 
@@ -39,29 +41,44 @@ Bench& bench() {
     return instance;
 }
 
-Element field(const Field& value, const char* css_class, std::string_view type) {
-    return Element::html("input")
-        .class_name(css_class)
-        .attr("type", type)
-        .prop("value", [value] { return value.get(); })
-        .on("input", [value](const val& event) { value.set(event_target_value(event)); });
-}
+// The row's structure: four inputs, each with its value and listener.
+struct RowShape {
+    Template shape{"div"};
+    std::array<PropertyHole, 4> value;
+    std::array<ListenerHole, 4> input;
+
+    explicit RowShape(std::string_view date_type) {
+        Template::Part row = shape.root().class_name("entries-row");
+        const std::array<std::pair<const char*, std::string_view>, 4> fields{
+            {{"date", date_type}, {"spent", "number"}, {"task", "text"}, {"bin", "text"}}};
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            Template::Part field = row.child("input");
+            field.class_name(fields[i].first).attr("type", fields[i].second);
+            value[i] = field.prop_hole("value");
+            input[i] = field.listener_hole("input");
+        }
+    }
+};
 
 View row_view(const Signal<RowData>& row) {
+    // Made with the first row, after mount_table has set the date type.
+    static const RowShape shape(bench().date_type);
     const RowData& data = row.get_untracked();
-    return View(Element::html("div")
-                    .class_name("entries-row")
-                    .child(field(data.date, "date", bench().date_type))
-                    .child(field(data.spent, "spent", "number"))
-                    .child(field(data.label, "task", "text"))
-                    .child(field(data.bin, "bin", "text")));
+    TemplateCopy copy = shape.shape.copy();
+    const std::array<const Field*, 4> fields{&data.date, &data.spent, &data.label, &data.bin};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        copy.prop(shape.value[i], [value = *fields[i]] { return value.get(); })
+            .on(shape.input[i],
+                [value = *fields[i]](const val& event) { value.set(event_target_value(event)); });
+    }
+    return View(copy.element());
 }
 
 View table() {
     // Keys are read untracked, as the hours dashboard does: an edit never changes a row's key.
     return View(Element::html("div")
                     .attr("id", "tembra-rows")
-                    .child(for_each(
+                    .child(for_each_cell(
                         bench().rows,
                         [](const Signal<RowData>& row) {
                             return ListKey{std::int64_t{row.get_untracked().id}};

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dom_queue.hpp"
+#include "drop_view.hpp"
 #include "js_interop.hpp"
 #include "tembra/webui/fatal.hpp"
 

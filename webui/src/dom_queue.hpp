@@ -10,44 +10,13 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
-#include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "dom_ops.hpp"
+
 namespace tembra::webui::detail::dom {
-
-// The operations, as the JavaScript side reads them: the code, then its operands; a string takes
-// two words (Text).
-enum class Op : std::int32_t {
-    DefineText = 1,    // slot, offset, size
-    CreateElement,     // node, tag
-    CreateSvgElement,  // node, tag
-    CreateText,        // node, text
-    CreateFragment,    // node
-    Adopt,             // node, script value handle
-    Release,           // node
-    SetAttribute,      // node, name, value
-    RemoveAttribute,   // node, name
-    SetProperty,       // node, name, text
-    SetBoolProperty,   // node, name, 0 or 1
-    SetValueProperty,  // node, name, script value handle
-    SetText,           // node, text
-    ToggleClass,       // node, name, 0 or 1
-    SetStyle,          // node, property, value
-    Append,            // parent, node
-    InsertBefore,      // node, before (into before's parent)
-    Remove,            // node
-    Listen,            // node, event name, handler slot and generation, capture (0 or 1),
-                       // record (a node entry)
-    Clone,             // template, count, the nodes of the copy in the template's order
-    MakeTemplate,      // template, count, the nodes of the model in creation order (root first)
-    ReleaseTemplate,   // template
-    Unlisten,          // record: takes its listener off the node
-    StripAttribute,    // template, node (its place in the model's creation order), name
-};
-
-// The size in words of the operation that starts at `op`.
-std::size_t op_size(const std::int32_t* op);
 
 // A string operand: a slot of the string cache (b < 0), or `b` bytes at offset `a` of the batch.
 struct Text {
@@ -58,18 +27,37 @@ struct Text {
 // Prepares a string operand; may queue the definition of a cache slot, so call it before emit.
 Text text(std::string_view content);
 
-// A string operand written into the batch itself: stays valid whatever is cached later.
-Text inline_text(std::string_view content);
+// The words of the batch being written, for emit below.
+std::vector<std::int32_t>& batch_words();
+// Ends the operation just written: applies it at once outside any update.
+void written();
 
-// Queues one operation.
-void emit(Op op, std::int32_t a);
-void emit(Op op, std::int32_t a, std::int32_t b);
-void emit(Op op, std::int32_t a, Text b);
-void emit(Op op, std::int32_t a, Text b, std::int32_t c);
-void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d);
-void emit(Op op, std::int32_t a, Text b, std::int32_t c, std::int32_t d, std::int32_t e,
-          std::int32_t f);
-void emit(Op op, std::int32_t a, Text b, Text c);
+// The words an operand takes: a number one, a string two.
+template <typename Operand>
+inline constexpr std::size_t kWordsOf = 1;
+template <>
+inline constexpr std::size_t kWordsOf<Text> = 2;
+
+inline void push(std::vector<std::int32_t>& words, std::int32_t word) {
+    words.push_back(word);
+}
+inline void push(std::vector<std::int32_t>& words, Text text) {
+    words.push_back(text.a);
+    words.push_back(text.b);
+}
+
+// Queues one operation; its operands must add up to the words that dom_ops.hpp gives it.
+template <Op op, typename... Operands>
+void emit(Operands... operands) {
+    static_assert(((std::is_same_v<Operands, std::int32_t> || std::is_same_v<Operands, Text>)&&...),
+                  "operands are numbers of 32 bits or strings");
+    static_assert((kWordsOf<Operands> + ... + 0) == operand_words(op),
+                  "the operands differ from the operation's words in dom_ops.hpp");
+    std::vector<std::int32_t>& words = batch_words();
+    words.push_back(static_cast<std::int32_t>(op));
+    (push(words, operands), ...);
+    written();
+}
 
 // Keeps a script value alive until the batch that uses it is applied; gives its handle.
 std::int32_t hold(const emscripten::val& value);
@@ -83,37 +71,5 @@ void end_update();
 
 // The node table entry's script value; flushes first so that the node exists as built so far.
 emscripten::val node_value(std::int32_t node);
-
-// The operations written from now on, kept in the queue for row_template.cpp to rewrite before
-// they are applied. While any recording lasts, released node ids are not reused, so every node
-// made during it has an id of its own.
-class Recording {
-public:
-    Recording();
-    ~Recording();
-    Recording(const Recording&) = delete;
-    Recording& operator=(const Recording&) = delete;
-
-    // Whether every operation written since the start is still queued.
-    bool intact() const;
-    // Where the recorded operations start in batch_words().
-    std::size_t start() const { return m_start; }
-    // What a cache slot held when the recording began.
-    const std::string& slot_at_start(std::int32_t slot) const;
-
-private:
-    std::uint64_t m_generation;
-    std::size_t m_start;
-    std::size_t m_log_start;
-};
-
-// The batch being written: its operations and the bytes of their inline strings.
-std::vector<std::int32_t>& batch_words();
-const std::string& batch_bytes();
-
-// Whether released node ids wait for the end of the outermost recording before reuse, and lets
-// them be reused (node_handle.cpp).
-bool node_reuse_deferred();
-void reuse_deferred_node_ids();
 
 }  // namespace tembra::webui::detail::dom

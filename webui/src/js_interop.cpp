@@ -85,36 +85,37 @@ void release_handler(HandlerId id) {
     }
 }
 
-Node create(dom::Op op, std::string_view content) {
+template <dom::Op op>
+Node create(std::string_view content) {
     Node node = Node::allocate();
     dom::Text text = dom::text(content);
-    dom::emit(op, node.id(), text);
+    dom::emit<op>(node.id(), text);
     return node;
 }
 
 }  // namespace
 
 Node create_element(std::string_view tag) {
-    return create(dom::Op::CreateElement, tag);
+    return create<dom::Op::CreateElement>(tag);
 }
 
 Node create_svg_element(std::string_view tag) {
-    return create(dom::Op::CreateSvgElement, tag);
+    return create<dom::Op::CreateSvgElement>(tag);
 }
 
 Node create_text(std::string_view text) {
-    return create(dom::Op::CreateText, text);
+    return create<dom::Op::CreateText>(text);
 }
 
 Node create_fragment() {
     Node node = Node::allocate();
-    dom::emit(dom::Op::CreateFragment, node.id());
+    dom::emit<dom::Op::CreateFragment>(node.id());
     return node;
 }
 
 Node adopt(const val& value) {
     Node node = Node::allocate();
-    dom::emit(dom::Op::Adopt, node.id(), dom::hold(value));
+    dom::emit<dom::Op::Adopt>(node.id(), dom::hold(value));
     return node;
 }
 
@@ -125,56 +126,56 @@ val node_value(const Node& node) {
 void set_attribute(const Node& element, std::string_view name, std::string_view value) {
     dom::Text name_text = dom::text(name);
     dom::Text value_text = dom::text(value);
-    dom::emit(dom::Op::SetAttribute, element.id(), name_text, value_text);
+    dom::emit<dom::Op::SetAttribute>(element.id(), name_text, value_text);
 }
 
 void remove_attribute(const Node& element, std::string_view name) {
     dom::Text name_text = dom::text(name);
-    dom::emit(dom::Op::RemoveAttribute, element.id(), name_text);
+    dom::emit<dom::Op::RemoveAttribute>(element.id(), name_text);
 }
 
 void set_property(const Node& element, std::string_view name, std::string_view value) {
     dom::Text name_text = dom::text(name);
     dom::Text value_text = dom::text(value);
-    dom::emit(dom::Op::SetProperty, element.id(), name_text, value_text);
+    dom::emit<dom::Op::SetProperty>(element.id(), name_text, value_text);
 }
 
 void set_property(const Node& element, std::string_view name, bool value) {
     dom::Text name_text = dom::text(name);
-    dom::emit(dom::Op::SetBoolProperty, element.id(), name_text, value ? 1 : 0);
+    dom::emit<dom::Op::SetBoolProperty>(element.id(), name_text, value ? 1 : 0);
 }
 
 void set_property(const Node& element, std::string_view name, const val& value) {
     dom::Text name_text = dom::text(name);
-    dom::emit(dom::Op::SetValueProperty, element.id(), name_text, dom::hold(value));
+    dom::emit<dom::Op::SetValueProperty>(element.id(), name_text, dom::hold(value));
 }
 
 void set_text(const Node& node, std::string_view text) {
     dom::Text content = dom::text(text);
-    dom::emit(dom::Op::SetText, node.id(), content);
+    dom::emit<dom::Op::SetText>(node.id(), content);
 }
 
 void toggle_class(const Node& element, std::string_view name, bool present) {
     dom::Text name_text = dom::text(name);
-    dom::emit(dom::Op::ToggleClass, element.id(), name_text, present ? 1 : 0);
+    dom::emit<dom::Op::ToggleClass>(element.id(), name_text, present ? 1 : 0);
 }
 
 void set_style(const Node& element, std::string_view property, std::string_view value) {
     dom::Text property_text = dom::text(property);
     dom::Text value_text = dom::text(value);
-    dom::emit(dom::Op::SetStyle, element.id(), property_text, value_text);
+    dom::emit<dom::Op::SetStyle>(element.id(), property_text, value_text);
 }
 
 void append_child(const Node& parent, const Node& node) {
-    dom::emit(dom::Op::Append, parent.id(), node.id());
+    dom::emit<dom::Op::Append>(parent.id(), node.id());
 }
 
 void insert_before(const Node& node, const Node& before) {
-    dom::emit(dom::Op::InsertBefore, node.id(), before.id());
+    dom::emit<dom::Op::InsertBefore>(node.id(), before.id());
 }
 
 void remove_node(const Node& node) {
-    dom::emit(dom::Op::Remove, node.id());
+    dom::emit<dom::Op::Remove>(node.id());
 }
 
 val make_function(Handler handler) {
@@ -189,12 +190,13 @@ void add_element_listener(const Node& element, std::string_view event, Handler h
     HandlerId id = add_handler(std::move(handler));
     Node record = Node::allocate();
     dom::Text name = dom::text(event);
-    dom::emit(dom::Op::Listen, element.id(), name, id.slot,
-              static_cast<std::int32_t>(id.generation), capture ? 1 : 0, record.id());
+    dom::emit<dom::Op::Listen>(element.id(), name, id.slot,
+                               static_cast<std::int32_t>(id.generation), capture ? 1 : 0,
+                               record.id());
     // The record's entry is released with this cleanup, after Unlisten has read it.
     on_cleanup([id, record] {
         release_handler(id);
-        dom::emit(dom::Op::Unlisten, record.id());
+        dom::emit<dom::Op::Unlisten>(record.id());
     });
 }
 

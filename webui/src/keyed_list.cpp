@@ -2,9 +2,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "dom_queue.hpp"
+#include "drop_view.hpp"
 #include "js_interop.hpp"
-#include "row_template.hpp"
 #include "tembra/webui/dom.hpp"
 
 namespace tembra::webui::detail {
@@ -19,7 +18,21 @@ struct Row {
     ListKey key;
 };
 
-using Rows = std::vector<std::unique_ptr<Row>>;
+// A row as the list holds it: on the heap, with the cell it stands for in a list of cells beside
+// the pointer, so that comparing the ends of a long list reads one array.
+struct RowSlot {
+    RowSlot() = default;
+    RowSlot(std::unique_ptr<Row> built) : row(std::move(built)) {}
+
+    Row* operator->() const { return row.get(); }
+    Row& operator*() const { return *row; }
+    explicit operator bool() const { return row != nullptr; }
+
+    std::unique_ptr<Row> row;
+    const void* cell = nullptr;
+};
+
+using Rows = std::vector<RowSlot>;
 
 // The part of the list a change touches: old rows [start, old_end) give way to new items
 // [start, new_end); everything before start and after the ends is the same on both sides.
@@ -32,19 +45,18 @@ struct Window {
 };
 
 struct ListState {
+    explicit ListState(ListItems list_items) : items(std::move(list_items)) {}
+
+    ListItems items;
     Rows rows;
-    // The keys of the latest evaluation from `key_base` on: all of them, or for a list of cells
-    // only those of the items that are not the same cells as before.
+    // In a list of cells, the latest evaluation's.
+    std::vector<const void*> cells;
+    // The keys of the latest evaluation's items in the window of the change, from `key_base` on.
     std::vector<ListKey> keys;
     std::size_t key_base = 0;
-    // For a list of cells: the rows' cells and the latest evaluation's, by identity.
-    std::vector<const void*> row_cells;
-    std::vector<const void*> cells;
-    std::function<ListKey(std::size_t)> key;
     NodeHandle marker = js::create_text("");
-    std::function<View(std::size_t)> render;
+    // Where the first run, made while the list is built, puts its rows' nodes.
     View* first_run = nullptr;
-    dom::RowTemplate row_template;
 
     const ListKey& new_key(std::size_t index) const { return keys[index - key_base]; }
     const NodeHandle& node_after(std::size_t old_index) const {
@@ -55,14 +67,12 @@ struct ListState {
 std::unique_ptr<Row> build_row(ListState& state, std::size_t index) {
     auto row = std::make_unique<Row>(Row{{}, {}, state.new_key(index)});
     View view;
-    dom::Recording recording;
-    row->root = create_root([&] { view = state.render(index); });
+    row->root = create_root([&] { view = state.items.render(index); });
     row->nodes = view.nodes();
     // A row needs a node to stand for its position.
     if (row->nodes.empty()) {
         row->nodes.push_back(js::create_text(""));
     }
-    state.row_template.row_built(recording, row->nodes);
     return row;
 }
 
@@ -116,9 +126,6 @@ void swap_rows(ListState& state, std::size_t first, std::size_t last) {
     insert_row(b, a.nodes.front());
     insert_row(a, after_last);
     std::swap(state.rows[first], state.rows[last]);
-    if (!state.row_cells.empty()) {
-        std::swap(state.row_cells[first], state.row_cells[last]);
-    }
 }
 
 // Shrinks the window by the rows at both ends that match the new items at their places
@@ -160,17 +167,23 @@ void follow_keys(ListState& state, Window w) {
         return;
     }
     if (w.start == w.old_end) {
-        // Only new rows, in one place: build them in a fragment and insert it at once.
-        const NodeHandle& anchor = state.node_after(w.old_end);
-        NodeHandle fragment = js::create_fragment();
+        // Only new rows, in one place: build them in a fragment and insert it at once, or on the
+        // first run hand them to the list's view.
         Rows added;
+        NodeHandle fragment = state.first_run ? NodeHandle() : js::create_fragment();
         for (std::size_t i = w.start; i < w.new_end; ++i) {
             added.push_back(build_row(state, i));
             for (const NodeHandle& node : added.back()->nodes) {
-                js::append_child(fragment, node);
+                if (state.first_run) {
+                    state.first_run->add(node);
+                } else {
+                    js::append_child(fragment, node);
+                }
             }
         }
-        js::insert_before(fragment, anchor);
+        if (fragment) {
+            js::insert_before(fragment, state.node_after(w.old_end));
+        }
         old_rows.insert(at(w.start), std::make_move_iterator(added.begin()),
                         std::make_move_iterator(added.end()));
         return;
@@ -231,63 +244,37 @@ void follow_keys(ListState& state, Window w) {
     state.rows = std::move(rows);
 }
 
-void build_first_rows(ListState& state, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        state.rows.push_back(build_row(state, i));
-        for (const NodeHandle& node : state.rows.back()->nodes) {
-            state.first_run->add(node);
-        }
+// Brings the rows in line with the latest evaluation, of `count` items. A row is an item's when
+// their keys are equal; in a list of cells, the row at the place of the item's own cell is known to
+// be, without asking the item's key. So the rows at both ends that stand where they stood are
+// settled first, and keys are asked only of the items between.
+void reconcile(ListState& state, std::size_t count) {
+    const ListItems& items = state.items;
+    Window w{0, state.rows.size(), count};
+    skip_matching_ends(state, w, [&](std::size_t old_index, std::size_t new_index) {
+        return items.of_cells ? state.rows[old_index].cell == state.cells[new_index]
+                              : state.rows[old_index]->key == items.key(new_index);
+    });
+    if (w.empty()) {
+        return;
     }
-}
-
-// A list whose keys were all evaluated into state.keys.
-void reconcile_keys(ListState& state) {
-    if (state.first_run != nullptr) {
-        build_first_rows(state, state.keys.size());
-    } else {
-        follow_keys(state, Window{0, state.rows.size(), state.keys.size()});
+    state.keys.clear();
+    state.key_base = w.start;
+    for (std::size_t i = w.start; i < w.new_end; ++i) {
+        state.keys.push_back(items.key(i));
     }
-}
-
-// A list of cells (state.cells): a cell at the same place as before, or crossed with another, is
-// settled by identity; keys are asked only for the items left between.
-void reconcile_cells(ListState& state, const CellChanges& changes) {
-    std::size_t new_size = state.cells.size();
-    Window w{0, state.rows.size(), new_size};
-    if (state.first_run == nullptr) {
-        auto same = [&](std::size_t old_index, std::size_t new_index) {
-            return state.row_cells[old_index] == state.cells[new_index];
-        };
-        // The places before the first change hold the same cells, and so do those after the last
-        // where the length stayed: only what lies between is compared again.
-        w.start = changes.first;
-        if (new_size == state.rows.size()) {
-            w.old_end = w.new_end = changes.last;
-            if (changes.count == 2 && same(w.start, w.new_end - 1) &&
-                same(w.old_end - 1, w.start)) {
-                // Two cells that changed places, and nothing else.
-                swap_rows(state, w.start, w.old_end - 1);
-                w.old_end = w.new_end = w.start;
-            }
-        }
-        skip_matching_ends(state, w, same);
-    }
-    if (!w.empty()) {
-        state.keys.clear();
-        state.key_base = w.start;
+    follow_keys(state, w);
+    if (items.of_cells) {
         for (std::size_t i = w.start; i < w.new_end; ++i) {
-            state.keys.push_back(state.key(i));
-        }
-        if (state.first_run != nullptr) {
-            build_first_rows(state, new_size);
-        } else {
-            follow_keys(state, w);
+            state.rows[i].cell = state.cells[i];
         }
     }
-    std::swap(state.row_cells, state.cells);
 }
 
-View make_list(const std::shared_ptr<ListState>& state, std::function<void()> evaluate) {
+}  // namespace
+
+View keyed_list(ListItems items) {
+    auto state = std::make_shared<ListState>(std::move(items));
     on_cleanup([state] {
         for (auto it = state->rows.rbegin(); it != state->rows.rend(); ++it) {
             (*it)->root.dispose();
@@ -295,35 +282,13 @@ View make_list(const std::shared_ptr<ListState>& state, std::function<void()> ev
     });
     View initial;
     state->first_run = &initial;
-    create_effect(std::move(evaluate));
+    create_effect([state] {
+        std::size_t count = state->items.read(state->cells);
+        untrack([&] { reconcile(*state, count); });
+    });
     state->first_run = nullptr;
     initial.add(state->marker);
     return initial;
-}
-
-}  // namespace
-
-View keyed_list(std::function<void(std::vector<ListKey>& out)> keys,
-                std::function<View(std::size_t index)> render) {
-    auto state = std::make_shared<ListState>();
-    state->render = std::move(render);
-    return make_list(state, [state, keys = std::move(keys)] {
-        keys(state->keys);
-        untrack([&] { reconcile_keys(*state); });
-    });
-}
-
-View keyed_cells(
-    std::function<CellChanges(const std::vector<const void*>& kept, std::vector<const void*>& out)>
-        cells,
-    std::function<ListKey(std::size_t index)> key, std::function<View(std::size_t index)> render) {
-    auto state = std::make_shared<ListState>();
-    state->key = std::move(key);
-    state->render = std::move(render);
-    return make_list(state, [state, cells = std::move(cells)] {
-        CellChanges changes = cells(state->row_cells, state->cells);
-        untrack([&] { reconcile_cells(*state, changes); });
-    });
 }
 
 }  // namespace tembra::webui::detail

@@ -13,7 +13,6 @@ namespace {
 struct NodeTable {
     std::vector<std::uint32_t> counts{0};
     std::vector<std::int32_t> free;
-    std::vector<std::int32_t> deferred;  // released during a recording
 };
 
 NodeTable& table() {
@@ -43,19 +42,9 @@ NodeHandle::NodeHandle(const NodeHandle& other) noexcept : m_id(other.m_id) {
 
 NodeHandle::~NodeHandle() {
     if (m_id != 0 && --table().counts[static_cast<std::size_t>(m_id)] == 0) {
-        (dom::node_reuse_deferred() ? table().deferred : table().free).push_back(m_id);
-        dom::emit(dom::Op::Release, m_id);
+        table().free.push_back(m_id);
+        dom::emit<dom::Op::Release>(m_id);
     }
 }
-
-namespace dom {
-
-void reuse_deferred_node_ids() {
-    NodeTable& t = table();
-    t.free.insert(t.free.end(), t.deferred.begin(), t.deferred.end());
-    t.deferred.clear();
-}
-
-}  // namespace dom
 
 }  // namespace tembra::webui::detail

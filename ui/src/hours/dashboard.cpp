@@ -126,7 +126,7 @@ View HoursDashdoard() {
     };
 
     auto rows = [entries, reads] {
-        return View(Element::html("div").child(webui::for_each(
+        return View(Element::html("div").child(webui::for_each_cell(
             entries,
             // Unique within one read's list: adds take indices above every one in it. Untracked: no
             // edit changes a row's index, and tracking every cell would re-run the list's diff on

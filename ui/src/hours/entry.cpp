@@ -3,8 +3,11 @@
 #include "entry_fields.hpp"
 #include "tembra/page_state/contexts.hpp"
 #include "tembra/webui/context.hpp"
+#include "tembra/webui/template.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 namespace tembra::ui {
@@ -18,6 +21,32 @@ namespace {
 Element title_cell(std::string_view classes, std::string_view title) {
     return Element::html("input").class_name(classes).attr("disabled", "").attr("value", title);
 }
+
+// The row's structure, copied for every entry: the four inputs, each with its value and
+// listeners, and the remove button.
+struct EntryRow {
+    webui::Template shape{"div"};
+    std::array<webui::AttributeHole, ENTRY_FIELDS.size()> value;
+    std::array<webui::ListenerHole, ENTRY_FIELDS.size()> input;
+    // For the fields that may differ from what is stored.
+    std::array<std::optional<webui::ListenerHole>, ENTRY_FIELDS.size()> blur;
+    webui::ListenerHole remove;
+
+    EntryRow() {
+        webui::Template::Part row = shape.root().class_name("entries-row");
+        for (std::size_t i = 0; i < ENTRY_FIELDS.size(); ++i) {
+            webui::Template::Part field = field_input(row, ENTRY_FIELDS[i]);
+            value[i] = field.attr_hole("value");
+            input[i] = field.listener_hole("input");
+            if (ENTRY_FIELDS[i].may_differ_from_stored) {
+                blur[i] = field.listener_hole("blur");
+            }
+        }
+        webui::Template::Part button = row.child("button").style("margin-right", "1em");
+        remove = button.listener_hole("click");
+        button.child("img").attr("src", "assets/mdi_cancel-bold.svg").attr("alt", "remove");
+    }
+};
 
 }  // namespace
 
@@ -35,31 +64,24 @@ View HoursEntry(webui::Signal<EntryCells> entries, EntryCell entry) {
         };
     };
 
-    Element row = Element::html("div");
-    row.class_name("entries-row");
-    for (const EntryField& field : ENTRY_FIELDS) {
-        Element input = field_input(field);
-        input.attr("value", field.show(initial)).on("input", edit(field.apply));
-        if (field.may_differ_from_stored) {
+    static EntryRow const shape;
+    webui::TemplateCopy row = shape.shape.copy();
+    for (std::size_t i = 0; i < ENTRY_FIELDS.size(); ++i) {
+        EntryField const& field = ENTRY_FIELDS[i];
+        row.attr(shape.value[i], field.show(initial)).on(shape.input[i], edit(field.apply));
+        if (shape.blur[i]) {
             // What was typed stays while it is typed; once the field is left it shows what is
             // stored.
-            input.on("blur", [entry, show = field.show](val const& event) {
+            row.on(*shape.blur[i], [entry, show = field.show](val const& event) {
                 event["target"].set("value", show(entry.get_untracked()));
             });
         }
-        row.child(View(input));
     }
-    row.child(View(Element::html("button")
-                       .style("margin-right", "1em")
-                       .on("click",
-                           [entries, entry, dirty](val const&) {
-                               entries.update([&](EntryCells& cells) { std::erase(cells, entry); });
-                               dirty.update([](page_state::DirtyFlag& flag) { flag.make_dirty(); });
-                           })
-                       .child(View(Element::html("img")
-                                       .attr("src", "assets/mdi_cancel-bold.svg")
-                                       .attr("alt", "remove")))));
-    return View(row);
+    row.on(shape.remove, [entries, entry, dirty](val const&) {
+        entries.update([&](EntryCells& cells) { std::erase(cells, entry); });
+        dirty.update([](page_state::DirtyFlag& flag) { flag.make_dirty(); });
+    });
+    return View(row.element());
 }
 
 View TitleEntry() {

@@ -21,12 +21,27 @@ const std::array<EntryField, 4> ENTRY_FIELDS{{
      [](core::TaskEntry& entry, const std::string& text) { entry.bin = text; }, false},
 }};
 
-webui::Element field_input(const EntryField& field) {
-    webui::Element input = webui::Element::html("input");
+namespace {
+
+template <typename Input>
+void give_field(Input& input, const EntryField& field) {
     input.class_name(field.class_name).attr("type", field.type);
     if (is_spent(field)) {
         input.attr("min", "1").attr("max", "65535");
     }
+}
+
+}  // namespace
+
+webui::Element field_input(const EntryField& field) {
+    webui::Element input = webui::Element::html("input");
+    give_field(input, field);
+    return input;
+}
+
+webui::Template::Part field_input(webui::Template::Part& row, const EntryField& field) {
+    webui::Template::Part input = row.child("input");
+    give_field(input, field);
     return input;
 }
 

@@ -9,6 +9,7 @@
 
 #include "tembra/core/task_entry.hpp"
 #include "tembra/webui/dom.hpp"
+#include "tembra/webui/template.hpp"
 
 namespace tembra::ui {
 
@@ -27,6 +28,8 @@ extern const std::array<EntryField, 4> ENTRY_FIELDS;
 
 // The field's input with its class, type and limits; its value and handlers are the row's.
 webui::Element field_input(const EntryField& field);
+// The same, appended to a template's row.
+webui::Template::Part field_input(webui::Template::Part& row, const EntryField& field);
 
 inline bool is_spent(const EntryField& field) {
     return field.class_name == "spent";

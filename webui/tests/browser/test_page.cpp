@@ -13,13 +13,14 @@
 #include "tembra/webui/observers.hpp"
 #include "tembra/webui/shortcuts.hpp"
 #include "tembra/webui/task.hpp"
+#include "tembra/webui/template.hpp"
 
 using namespace tembra::webui;
 
 namespace {
 
-// An item of the list whose rows are built from a template: rows differ in attribute values,
-// text, classes and styles, and the item "odd" has a shape of its own.
+// An item of the lists whose rows are copied from a template or built by hand: rows differ in
+// attribute values, text, classes and styles, and the item "odd" has a child of its own.
 struct RichItem {
     std::string key;
     std::string label;
@@ -30,6 +31,7 @@ struct RichItem {
 struct PageState {
     Signal<std::vector<std::string>> list{{}};
     Signal<std::vector<RichItem>> rich{{}};
+    Signal<std::vector<RichItem>> rich_by_hand{{}};
     // The same keys as cells, diffed by cell first.
     Signal<std::vector<Signal<std::string>>> cells{{}};
     Signal<int> number{0};
@@ -48,29 +50,71 @@ PageState& state() {
     return instance;
 }
 
-View rich_row(const RichItem& item) {
-    Element row = Element::html("div")
-                      .attr("data-key", item.key)
-                      .class_name("item")
-                      .class_if("on", [on = item.on] { return on; })
-                      .style("color", item.on ? "red" : "blue")
-                      .child(View(Element::html("span").text(item.label)))
-                      .child(View(Element::html("input")
-                                      .attr("value", item.label)
-                                      .attr("title", "label")
-                                      .on("input", [key = item.key](const val&) {
-                                          state().log.push_back("input " + key);
-                                      })));
+void log_input(const std::string& key) {
+    state().log.push_back("input " + key);
+}
+
+View rich_row_by_hand(const RichItem& item) {
+    Element row =
+        Element::html("div")
+            .attr("data-key", item.key)
+            .class_name("item")
+            .class_if("on", [on = item.on] { return on; })
+            .style("color", item.on ? "red" : "blue")
+            .child(View(Element::html("span").text(item.label)))
+            .child(View(Element::html("input")
+                            .attr("title", "label")
+                            .attr("value", item.label)
+                            .on("input", [key = item.key](const val&) { log_input(key); })));
     if (item.key == "odd") {
         row.child(View(Element::html("b").text("odd")));
     }
+    return row;
+}
+
+struct RichRow {
+    Template shape{"div"};
+    AttributeHole key;
+    AttributeHole classes;
+    AttributeHole style;
+    TextHole label;
+    AttributeHole value;
+    ListenerHole input;
+    ChildHole extra;
+
+    RichRow() {
+        Template::Part root = shape.root();
+        key = root.attr_hole("data-key");
+        classes = root.attr_hole("class");
+        style = root.attr_hole("style");
+        label = root.child("span").text_hole();
+        Template::Part field = root.child("input").attr("title", "label");
+        value = field.attr_hole("value");
+        input = field.listener_hole("input");
+        extra = root.child_hole();
+    }
+};
+
+View rich_row(const RichItem& item) {
+    static const RichRow row;
+    TemplateCopy copy = row.shape.copy();
+    copy.attr(row.key, item.key)
+        .attr(row.classes, item.on ? "item on" : "item")
+        .attr(row.style, item.on ? "color: red;" : "color: blue;")
+        .text(row.label, item.label)
+        .attr(row.value, item.label)
+        .on(row.input, [key = item.key](const val&) { log_input(key); });
+    if (item.key == "odd") {
+        copy.child(row.extra, View(Element::html("b").text("odd")));
+    }
+    Element element = copy.element();
     if (item.key == "watched") {
         // Listens on the window, which stays when the row goes.
         NodeRef reference;
         observe_bounding_box(reference);
-        row.ref(reference);
+        element.ref(reference);
     }
-    return row;
+    return element;
 }
 
 View app() {
@@ -100,7 +144,7 @@ View app() {
                                    })))
         .child(Element::html("ul")
                    .attr("id", "cells")
-                   .child(for_each(
+                   .child(for_each_cell(
                        state().cells,
                        [](const Signal<std::string>& cell) {
                            ++state().key_asks;
@@ -112,11 +156,16 @@ View app() {
                                            .attr("data-key", cell.get_untracked())
                                            .text(cell.get_untracked()));
                        })))
+        .child(
+            Element::html("div")
+                .attr("id", "rich")
+                .child(for_each([] { return state().rich.get(); },
+                                [](const RichItem& item) { return ListKey{item.key}; }, rich_row)))
         .child(Element::html("div")
-                   .attr("id", "rich")
-                   .child(for_each([] { return state().rich.get(); },
+                   .attr("id", "rich-by-hand")
+                   .child(for_each([] { return state().rich_by_hand.get(); },
                                    [](const RichItem& item) { return ListKey{item.key}; },
-                                   [](const RichItem& item) { return View(rich_row(item)); })))
+                                   rich_row_by_hand)))
         .child(
             Element::html("div")
                 .attr("id", "cond")
@@ -173,13 +222,21 @@ void set_cells(val keys, bool fresh) {
     state().cells.set(std::move(cells));
 }
 
-void set_rich(val items) {
+std::vector<RichItem> rich_items(const val& items) {
     std::vector<RichItem> list;
     for (const val& item : emscripten::vecFromJSArray<val>(items)) {
         list.push_back({item["key"].as<std::string>(), item["label"].as<std::string>(),
                         item["on"].as<bool>()});
     }
-    state().rich.set(std::move(list));
+    return list;
+}
+
+void set_rich(val items) {
+    state().rich.set(rich_items(items));
+}
+
+void set_rich_by_hand(val items) {
+    state().rich_by_hand.set(rich_items(items));
 }
 
 // An element with `count` attributes a<i> = <i * 7919>v, appended to the body.
@@ -238,6 +295,7 @@ EMSCRIPTEN_BINDINGS(webui_test_page) {
     emscripten::function("set_list", &set_list);
     emscripten::function("set_number", &set_number);
     emscripten::function("set_rich", &set_rich);
+    emscripten::function("set_rich_by_hand", &set_rich_by_hand);
     emscripten::function("set_cells", &set_cells);
     emscripten::function("many_attributes", &many_attributes);
     emscripten::function("state", &page_state);

@@ -76,11 +76,11 @@ test("a list of cells asks the keys of those cells only that are new to their pl
   assert.equal(await asks(["e", "b", "x", "d", "a"]), 1);  // one added
 });
 
-test("keyed list rows come out the same whether built from a template or one by one", async () => {
+test("rows copied from a template come out as rows built one by one", async () => {
   // What each row must be, as the module would build it operation by operation.
   const expected = (item) =>
     `<div data-key="${item.key}" class="item${item.on ? " on" : ""}" style="color: ${item.on ? "red" : "blue"};">` +
-    `<span>${item.label}</span><input value="${item.label}" title="label">${item.key === "odd" ? "<b>odd</b>" : ""}</div>`;
+    `<span>${item.label}</span><input title="label" value="${item.label}">${item.key === "odd" ? "<b>odd</b>" : ""}</div>`;
   // A surviving key keeps its row as first built, so an item's content follows from its key.
   const rows = (keys) => keys.map((key) => {
     const code = key.charCodeAt(0);
@@ -93,16 +93,52 @@ test("keyed list rows come out the same whether built from a template or one by 
   ];
   for (const keys of orders) {
     const items = rows(keys);
-    const html = await page.evaluate((items) => {
+    const { copied, byHand } = await page.evaluate((items) => {
       Module.set_rich(items);
-      return document.getElementById("rich").innerHTML;
+      Module.set_rich_by_hand(items);
+      return {
+        copied: document.getElementById("rich").innerHTML,
+        byHand: document.getElementById("rich-by-hand").innerHTML,
+      };
     }, items);
-    assert.equal(html, items.map(expected).join(""));
+    assert.equal(copied, items.map(expected).join(""));
+    assert.equal(copied, byHand);
   }
+  await page.evaluate(() => Module.set_rich_by_hand([]));
   // Listeners come with every row, each calling its own handler.
   await page.dispatchEvent('#rich [data-key="z"] input', "input");
   await page.dispatchEvent('#rich [data-key="e"] input', "input");
   assert.deepEqual((await state()).log.slice(-2), ["input z", "input e"]);
+});
+
+test("a list's rows are copies of its template, with only their holes set", async () => {
+  const calls = await page.evaluate(() => {
+    Module.set_rich([{ key: "first", label: "first", on: false }]);
+    const counts = {};
+    const originals = [
+      [Node.prototype, "cloneNode"],
+      [Document.prototype, "createElement"],
+      [Document.prototype, "createTextNode"],
+      [Element.prototype, "setAttribute"],
+      [EventTarget.prototype, "addEventListener"],
+    ].map(([prototype, name]) => {
+      const original = prototype[name];
+      prototype[name] = function (...args) {
+        counts[name] = (counts[name] ?? 0) + 1;
+        return original.apply(this, args);
+      };
+      return () => { prototype[name] = original; };
+    });
+    try {
+      Module.set_rich(Array.from({ length: 50 }, (_, i) => ({ key: `r${i}`, label: `row ${i}`, on: i % 2 === 1 })));
+    } finally {
+      originals.forEach((restore) => restore());
+    }
+    Module.set_rich([]);
+    return counts;
+  });
+  // Per row one copy, its key, class, style and value, and its listener; nothing made.
+  assert.deepEqual(calls, { cloneNode: 50, setAttribute: 200, addEventListener: 50 });
 });
 
 // A page script may keep an element after the layer has dropped it; no event it fires may reach a

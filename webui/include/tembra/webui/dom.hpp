@@ -31,13 +31,12 @@
 // A list held as cells (a signal of signals) is read in place and diffed by cell first:
 //
 //   Signal<std::vector<Signal<TaskEntry>>> entries{{}};
-//   for_each(entries,
+//   for_each_cell(entries,
 //            [](const Signal<TaskEntry>& e) { return ListKey{e.get_untracked().index}; },
 //            [=](const Signal<TaskEntry>& e) { return View(hours_entry(entries, e)); });
 
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -180,97 +179,41 @@ private:
 };
 
 namespace detail {
-// Takes a view's nodes out of the document, then disposes their owner: listeners on those nodes
-// then go with them instead of being taken off one by one.
-void drop_view(Root& owner, const std::vector<NodeHandle>& nodes);
-
-// The non-template part of for_each: keys(out) evaluates the items (tracked) and writes their keys
-// into out; render(i) builds the view of item i of that evaluation.
-View keyed_list(std::function<void(std::vector<ListKey>& out)> keys,
-                std::function<View(std::size_t index)> render);
-// Where a list of cells differs from the rows' cells at the places both have: the first and one
-// past the last place that holds another cell (both the shorter length where none does), and how
-// many places do.
-struct CellChanges {
-    std::size_t first = 0;
-    std::size_t last = 0;
-    std::size_t count = 0;
+// What a keyed list reads of its items. read() evaluates them (tracked) and gives how many, and for
+// a list of cells also writes each item's cell into `cells`: a row built from the same cell is
+// that item's row without its key being asked. key(i) and render(i) are asked of item i of that
+// evaluation.
+struct ListItems {
+    std::function<std::size_t(std::vector<const void*>& cells)> read;
+    std::function<ListKey(std::size_t index)> key;
+    std::function<View(std::size_t index)> render;
+    bool of_cells = false;
 };
 
-// The same for a list of cells: cells(kept, out) evaluates the items (tracked), writes each one's
-// identity into out and compares it with the one at its place in kept, the rows' cells; key(i)
-// and render(i) are asked only for the items that need them.
-View keyed_cells(
-    std::function<CellChanges(const std::vector<const void*>& kept, std::vector<const void*>& out)>
-        cells,
-    std::function<ListKey(std::size_t index)> key, std::function<View(std::size_t index)> render);
-
-// The identities of list's cells into out, compared with kept's in the same pass: a swap in a long
-// list then costs one pass over it.
-template <typename Cell>
-CellChanges read_cells(const std::vector<Cell>& list, const std::vector<const void*>& kept,
-                       std::vector<const void*>& out) {
-    out.resize(list.size());
-    std::size_t common = std::min(list.size(), kept.size());
-    CellChanges changes{common, common, 0};
-    for (std::size_t i = 0; i < common; ++i) {
-        const void* cell = list[i].identity();
-        out[i] = cell;
-        if (cell != kept[i]) {
-            if (changes.count++ == 0) {
-                changes.first = i;
-            }
-            changes.last = i + 1;
-        }
-    }
-    for (std::size_t i = common; i < list.size(); ++i) {
-        out[i] = list[i].identity();
-    }
-    return changes;
-}
-
-template <typename T>
-struct is_cell : std::false_type {};
-template <typename T>
-struct is_cell<Signal<T>> : std::true_type {};
-template <typename T>
-struct is_cell<ReadSignal<T>> : std::true_type {};
-
-// Whether F is a signal of a vector of cells (the for_each below that takes one).
-template <typename Cell>
-std::bool_constant<is_cell<Cell>::value> cells_test(const ReadSignal<std::vector<Cell>>*);
-std::false_type cells_test(const void*);
-template <typename F>
-inline constexpr bool is_cells_signal = decltype(cells_test(std::declval<const F*>()))::value;
+View keyed_list(ListItems items);
 }  // namespace detail
 
 // A keyed list: one view per item, in order. When the items change, the views of surviving keys
 // are kept (elements moved, not rebuilt), new keys are rendered and the views of gone keys
 // disposed. Keys must be unique within the list. An item's view keeps the top-level nodes it was
 // built with (wrap a show() in an element when it is the whole item).
-template <typename T, typename ItemsFn, typename KeyFn, typename RenderFn>
-View for_each_impl(ItemsFn items, KeyFn key, RenderFn render) {
+template <typename ItemsFn, typename KeyFn, typename RenderFn>
+View for_each(ItemsFn items, KeyFn key, RenderFn render) {
+    using T = typename std::decay_t<std::invoke_result_t<ItemsFn&>>::value_type;
     auto latest = std::make_shared<std::vector<T>>();
-    return detail::keyed_list(
-        [items = std::move(items), key = std::move(key), latest](std::vector<ListKey>& keys) {
-            std::vector<T> fresh = items();
-            latest->swap(fresh);
-            // Assigned in place: the slots of the last evaluation are reused.
-            keys.resize(latest->size(), ListKey(std::int64_t{0}));
-            for (std::size_t i = 0; i < latest->size(); ++i) {
-                keys[i] = key((*latest)[i]);
-            }
+    return detail::keyed_list({
+        [items = std::move(items), latest](std::vector<const void*>&) {
+            *latest = items();
+            return latest->size();
+        },
+        [key = std::move(key), latest](std::size_t index) {
+            return ListKey(key((*latest)[index]));
         },
         [render = std::move(render), latest](std::size_t index) {
-            return render((*latest)[index]);
-        });
-}
-
-template <typename ItemsFn, typename KeyFn, typename RenderFn>
-requires(!detail::is_cells_signal<ItemsFn>) View
-    for_each(ItemsFn items, KeyFn key, RenderFn render) {
-    using T = typename std::decay_t<std::invoke_result_t<ItemsFn&>>::value_type;
-    return for_each_impl<T>(std::move(items), std::move(key), std::move(render));
+            return View(render((*latest)[index]));
+        },
+        false,
+    });
 }
 
 // A keyed list over a signal's cells, read in place rather than copied. A cell that stays at its
@@ -278,12 +221,15 @@ requires(!detail::is_cells_signal<ItemsFn>) View
 // change of a few cells costs little however long the list. A cell's key must not change while
 // the cell is in the list; keys are asked untracked.
 template <typename Cell, typename KeyFn, typename RenderFn>
-requires detail::is_cell<Cell>::value View for_each(const ReadSignal<std::vector<Cell>>& items,
-                                                    KeyFn key, RenderFn render) {
-    return detail::keyed_cells(
-        [items](const std::vector<const void*>& kept, std::vector<const void*>& cells) {
+View for_each_cell(const ReadSignal<std::vector<Cell>>& items, KeyFn key, RenderFn render) {
+    return detail::keyed_list({
+        [items](std::vector<const void*>& cells) {
             return items.with([&](const std::vector<Cell>& list) {
-                return detail::read_cells(list, kept, cells);
+                cells.resize(list.size());
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    cells[i] = list[i].identity();
+                }
+                return list.size();
             });
         },
         [items, key = std::move(key)](std::size_t index) {
@@ -291,7 +237,9 @@ requires detail::is_cell<Cell>::value View for_each(const ReadSignal<std::vector
         },
         [items, render = std::move(render)](std::size_t index) {
             return View(render(items.get_untracked()[index]));
-        });
+        },
+        true,
+    });
 }
 
 // Builds the view under a new root and appends it to parent; disposing the root removes nothing.
