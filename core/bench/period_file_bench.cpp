@@ -1,16 +1,28 @@
-// Rewriting and reading a large period: 65,536 entries with labels of about 30 bytes.
+// Rewriting and reading a large period: 65,536 entries with labels of about 30 bytes. The rewrite
+// over an existing file is set beside its parts (serialising, a safe save of the same bytes, the
+// check of the old file); scripts/bench-storage.sh also sets it beside Python's csv module saving
+// the same rows. Each benchmark also counts the minor page faults of the calls it measures.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string_view>
 
+#include "tembra/core/atomic_file.hpp"
+#include "tembra/core/period_csv.hpp"
 #include "tembra/core/period_file.hpp"
+#include "tembra/core/regular_file.hpp"
 
 namespace tembra::core {
 namespace {
 
 constexpr std::size_t entry_count = 65536;
+// Fixed, so that no run is spent estimating a count: the set-up save of the first benchmark is
+// then the process's first save, whose faults are reported apart from the later ones.
+constexpr benchmark::IterationCount calls_per_run = 20;
 
 std::vector<TaskEntry> sample_entries() {
     std::vector<TaskEntry> entries;
@@ -44,24 +56,130 @@ public:
         std::filesystem::remove_all(m_path, ignored);
     }
     const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path file() const { return m_path / "bench.csv"; }
 
 private:
     std::filesystem::path m_path;
 };
 
+long minor_faults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// The minor page faults of the measured calls, reported per call.
+class Faults {
+public:
+    template <typename Call>
+    void measure(Call&& call) {
+        const long before = minor_faults();
+        call();
+        m_faults += minor_faults() - before;
+        ++m_calls;
+    }
+
+    void report(benchmark::State& state, const std::string& name = "faults") const {
+        state.counters[name] = static_cast<double>(m_faults) / static_cast<double>(m_calls);
+    }
+
+private:
+    long m_faults = 0;
+    long m_calls = 0;
+};
+
+void report_bytes(benchmark::State& state, const std::filesystem::path& file) {
+    const auto bytes = std::filesystem::file_size(file);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+// The command's save: the entries it decoded are handed over to a rewrite of the period's file.
 void BM_WriteEntries(benchmark::State& state) {
     Workspace workspace;
     const auto entries = sample_entries();
+    // The period exists, so every save checks the old file before replacing it. Creating it is the
+    // process's first save.
+    Faults first_save;
+    first_save.measure([&] {
+        if (!write_entries(workspace.path(), "bench", entries)) {
+            state.SkipWithError("could not write the period");
+        }
+    });
+    Faults faults;
     for (auto _ : state) {
-        auto written = write_entries(workspace.path(), "bench", entries);
+        // The copy stands for the command's decoding; the rewrite takes it over.
+        state.PauseTiming();
+        auto given = entries;
+        state.ResumeTiming();
+        bool written = false;
+        faults.measure(
+            [&] { written = bool(write_entries(workspace.path(), "bench", std::move(given))); });
         if (!written) {
-            state.SkipWithError(written.error().message().c_str());
+            state.SkipWithError("could not rewrite the period");
             break;
         }
     }
-    const auto bytes = std::filesystem::file_size(workspace.path() / "bench.csv");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    state.counters["file_bytes"] = static_cast<double>(bytes);
+    faults.report(state);
+    first_save.report(state, "first_save_faults");
+    report_bytes(state, workspace.file());
+}
+
+// The rewrite's serialising alone.
+void BM_SerialisePeriod(benchmark::State& state) {
+    const auto entries = sample_entries();
+    Faults faults;
+    for (auto _ : state) {
+        faults.measure([&] {
+            auto text = write_period_csv(entries);
+            benchmark::DoNotOptimize(text);
+        });
+    }
+    faults.report(state);
+}
+
+// A safe save of the bytes of the period alone, over the file.
+void BM_SafeSaveOfTheSameBytes(benchmark::State& state) {
+    Workspace workspace;
+    const auto text = write_period_csv(sample_entries());
+    if (!write_file_atomically(workspace.file(), text)) {
+        state.SkipWithError("could not write the period");
+        return;
+    }
+    Faults faults;
+    for (auto _ : state) {
+        bool written = false;
+        faults.measure([&] { written = bool(write_file_atomically(workspace.file(), text)); });
+        if (!written) {
+            state.SkipWithError("could not rewrite the file");
+            break;
+        }
+    }
+    faults.report(state);
+    report_bytes(state, workspace.file());
+}
+
+// The rewrite's check that the old file reads as a period, alone.
+void BM_CheckOldFile(benchmark::State& state) {
+    Workspace workspace;
+    if (!write_entries(workspace.path(), "bench", sample_entries())) {
+        state.SkipWithError("could not write the period");
+        return;
+    }
+    Faults faults;
+    for (auto _ : state) {
+        bool readable = false;
+        faults.measure([&] {
+            auto text = read_regular_file(workspace.file());
+            readable = text && read_period_csv(text.value());
+        });
+        if (!readable) {
+            state.SkipWithError("could not check the period");
+            break;
+        }
+    }
+    faults.report(state);
+    report_bytes(state, workspace.file());
 }
 
 void BM_ReadEntries(benchmark::State& state) {
@@ -70,24 +188,58 @@ void BM_ReadEntries(benchmark::State& state) {
         state.SkipWithError("could not write the period");
         return;
     }
-    const auto bytes = std::filesystem::file_size(workspace.path() / "bench.csv");
+    Faults faults;
     for (auto _ : state) {
-        auto read = read_entries(workspace.path(), "bench");
-        if (!read || read.value().size() != entry_count) {
+        bool read_all = false;
+        faults.measure([&] {
+            auto read = read_entries(workspace.path(), "bench");
+            read_all = read && read.value().size() == entry_count;
+        });
+        if (!read_all) {
             state.SkipWithError("could not read the period");
             break;
         }
-        benchmark::DoNotOptimize(read);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    state.counters["file_bytes"] = static_cast<double>(bytes);
+    faults.report(state);
+    report_bytes(state, workspace.file());
 }
 
-// Wall time: the rewrite waits for the disk (fsync), which CPU time would hide.
-BENCHMARK(BM_WriteEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReadEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Wall time decides nothing here (the iterations are fixed); it is shown because a save waits for
+// the disk (fsync), which CPU time hides.
+BENCHMARK(BM_WriteEntries)->Unit(benchmark::kMillisecond)->Iterations(calls_per_run);
+BENCHMARK(BM_SerialisePeriod)->Unit(benchmark::kMillisecond)->Iterations(calls_per_run);
+BENCHMARK(BM_SafeSaveOfTheSameBytes)->Unit(benchmark::kMillisecond)->Iterations(calls_per_run);
+BENCHMARK(BM_CheckOldFile)->Unit(benchmark::kMillisecond)->Iterations(calls_per_run);
+BENCHMARK(BM_ReadEntries)->Unit(benchmark::kMillisecond)->Iterations(calls_per_run);
+
+// Writes the benchmark's period into the folder as bench.csv, for the Python baseline to read the
+// same rows from.
+int write_sample(const std::filesystem::path& folder) {
+    auto written = write_entries(folder, "bench", sample_entries());
+    if (!written) {
+        std::fprintf(stderr, "could not write the sample period: %s\n",
+                     written.error().message().c_str());
+        return 1;
+    }
+    return 0;
+}
 
 }  // namespace
 }  // namespace tembra::core
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    constexpr std::string_view sample_flag = "--sample_period=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(sample_flag)) {
+            return tembra::core::write_sample(argument.substr(sample_flag.size()));
+        }
+    }
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
