@@ -29,7 +29,7 @@ echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$rounds"); do
     echo "round $round of $rounds" >&2
     "$bench" --benchmark_format=csv --benchmark_min_time=0 \
-        --benchmark_filter='^BM_(WriteEntries|SerialisePeriod|SafeSaveOfTheSameBytes|CheckOldFile)' \
+        --benchmark_filter='^BM_(WriteEntries|SerialisePeriod|SafeSaveOfTheSameBytes|CheckOldFile|PartsInTurn)' \
         2>/dev/null >>"$scratch/native.csv"
     python3 core/bench/csv_safe_save.py "$scratch/bench.csv" "$saves" >>"$scratch/python.csv"
 done
@@ -68,9 +68,9 @@ awk -F, '
         add("PythonCsvSafeSave", "faults", $4); add("PythonCsvSafeSave", "first", $5)
     }
     END {
-        split("WriteEntries SerialisePeriod SafeSaveOfTheSameBytes CheckOldFile PythonCsvSafeSave", names, " ")
+        split("WriteEntries SerialisePeriod SafeSaveOfTheSameBytes CheckOldFile PartsInTurn PythonCsvSafeSave", names, " ")
         printf "median of %d rounds          CPU ms   wall ms   faults per call    first save faults\n", count["WriteEntries" SUBSEP "cpu"]
-        for (i = 1; i <= 5; i++) {
+        for (i = 1; i <= 6; i++) {
             n = names[i]
             first = median(n SUBSEP "first")
             printf "%-26s %8.2f %9.2f %17.1f %21s\n", n, median(n SUBSEP "cpu"), median(n SUBSEP "wall"), median(n SUBSEP "faults"), first == "" ? "-" : first
@@ -78,5 +78,6 @@ awk -F, '
         write = median("WriteEntries" SUBSEP "cpu")
         parts = median("SerialisePeriod" SUBSEP "cpu") + median("SafeSaveOfTheSameBytes" SUBSEP "cpu") + median("CheckOldFile" SUBSEP "cpu")
         printf "\nWriteEntries CPU / Python csv safe save CPU: %.2f (target: at most 0.3)\n", write / median("PythonCsvSafeSave" SUBSEP "cpu")
-        printf "WriteEntries CPU / its three parts CPU (%.2f ms): %.2f (target: at most 1)\n", parts, write / parts
+        printf "WriteEntries CPU / its three parts alone CPU (%.2f ms): %.2f (target: at most 1)\n", parts, write / parts
+        printf "WriteEntries CPU / the parts in turn CPU: %.2f\n", write / median("PartsInTurn" SUBSEP "cpu")
     }' "$scratch/native.csv" "$scratch/python.csv"

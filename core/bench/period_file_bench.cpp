@@ -1,7 +1,8 @@
 // Rewriting and reading a large period: 65,536 entries with labels of about 30 bytes. The rewrite
 // over an existing file is set beside its parts (serialising, a safe save of the same bytes, the
-// check of the old file); scripts/bench-storage.sh also sets it beside Python's csv module saving
-// the same rows. Each benchmark also counts the minor page faults of the calls it measures.
+// check of the old file), alone and in turn; scripts/bench-storage.sh also sets it beside Python's
+// csv module saving the same rows. Each benchmark also counts the minor page faults of the calls it
+// measures.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -98,25 +99,34 @@ void report_bytes(benchmark::State& state, const std::filesystem::path& file) {
 void BM_WriteEntries(benchmark::State& state) {
     Workspace workspace;
     const auto entries = sample_entries();
-    // The period exists, so every save checks the old file before replacing it. Creating it is the
-    // process's first save.
-    Faults first_save;
-    first_save.measure([&] {
-        if (!write_entries(workspace.path(), "bench", entries)) {
-            state.SkipWithError("could not write the period");
-        }
-    });
-    Faults faults;
-    for (auto _ : state) {
-        // The copy stands for the command's decoding; the rewrite takes it over.
-        state.PauseTiming();
-        auto given = entries;
-        state.ResumeTiming();
+    // The period exists, so every save checks the old file before replacing it.
+    std::string text;
+    write_period_csv(entries, text);
+    if (!write_file_atomically(workspace.file(), text)) {
+        state.SkipWithError("could not write the period");
+        return;
+    }
+    // The copy stands for the command's decoding; the rewrite takes it over.
+    const auto save = [&](Faults& faults, auto given) {
         bool written = false;
         faults.measure(
             [&] { written = bool(write_entries(workspace.path(), "bench", std::move(given))); });
         if (!written) {
             state.SkipWithError("could not rewrite the period");
+        }
+        return written;
+    };
+    // The process's first save grows the buffers that later saves reuse.
+    Faults first_save;
+    if (!save(first_save, entries)) {
+        return;
+    }
+    Faults faults;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto given = entries;
+        state.ResumeTiming();
+        if (!save(faults, std::move(given))) {
             break;
         }
     }
@@ -125,13 +135,16 @@ void BM_WriteEntries(benchmark::State& state) {
     report_bytes(state, workspace.file());
 }
 
-// The rewrite's serialising alone.
+// The rewrite's serialising alone, into a text kept from one call to the next as the rewrite
+// keeps its own (grown before the first call measured).
 void BM_SerialisePeriod(benchmark::State& state) {
     const auto entries = sample_entries();
+    std::string text;
+    write_period_csv(entries, text);
     Faults faults;
     for (auto _ : state) {
         faults.measure([&] {
-            auto text = write_period_csv(entries);
+            write_period_csv(entries, text);
             benchmark::DoNotOptimize(text);
         });
     }
@@ -141,7 +154,8 @@ void BM_SerialisePeriod(benchmark::State& state) {
 // A safe save of the bytes of the period alone, over the file.
 void BM_SafeSaveOfTheSameBytes(benchmark::State& state) {
     Workspace workspace;
-    const auto text = write_period_csv(sample_entries());
+    std::string text;
+    write_period_csv(sample_entries(), text);
     if (!write_file_atomically(workspace.file(), text)) {
         state.SkipWithError("could not write the period");
         return;
@@ -159,19 +173,24 @@ void BM_SafeSaveOfTheSameBytes(benchmark::State& state) {
     report_bytes(state, workspace.file());
 }
 
-// The rewrite's check that the old file reads as a period, alone.
+// The rewrite's check that the old file reads as a period, alone: read into a text kept from one
+// call to the next, as the rewrite keeps its own (grown before the first call measured).
 void BM_CheckOldFile(benchmark::State& state) {
     Workspace workspace;
     if (!write_entries(workspace.path(), "bench", sample_entries())) {
         state.SkipWithError("could not write the period");
         return;
     }
+    std::string text;
+    if (!read_regular_file(workspace.file(), text)) {
+        state.SkipWithError("could not read the period");
+        return;
+    }
     Faults faults;
     for (auto _ : state) {
         bool readable = false;
         faults.measure([&] {
-            auto text = read_regular_file(workspace.file());
-            readable = text && read_period_csv(text.value());
+            readable = read_regular_file(workspace.file(), text) && check_period_csv(text);
         });
         if (!readable) {
             state.SkipWithError("could not check the period");
@@ -180,6 +199,40 @@ void BM_CheckOldFile(benchmark::State& state) {
     }
     faults.report(state);
     report_bytes(state, workspace.file());
+}
+
+// The three parts one after the other, in the rewrite's conditions: after the caller's copy of
+// the entries, which are released at the end as a rewrite that takes them over releases them.
+// What a rewrite cannot do without, to set beside the sum of the parts measured alone.
+void BM_PartsInTurn(benchmark::State& state) {
+    Workspace workspace;
+    const auto entries = sample_entries();
+    std::string old_text;
+    std::string text;
+    write_period_csv(entries, text);
+    if (!write_file_atomically(workspace.file(), text) ||
+        !read_regular_file(workspace.file(), old_text)) {
+        state.SkipWithError("could not write the period");
+        return;
+    }
+    Faults faults;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto given = entries;
+        state.ResumeTiming();
+        bool done = false;
+        faults.measure([&] {
+            auto taken = std::move(given);
+            done = read_regular_file(workspace.file(), old_text) && check_period_csv(old_text);
+            write_period_csv(taken, text);
+            done = done && write_file_atomically(workspace.file(), text);
+        });
+        if (!done) {
+            state.SkipWithError("could not rewrite the period");
+            break;
+        }
+    }
+    faults.report(state);
 }
 
 void BM_ReadEntries(benchmark::State& state) {
@@ -210,6 +263,7 @@ BENCHMARK(BM_WriteEntries)->Unit(benchmark::kMillisecond)->Iterations(calls_per_
 BENCHMARK(BM_SerialisePeriod)->Unit(benchmark::kMillisecond)->Iterations(calls_per_run);
 BENCHMARK(BM_SafeSaveOfTheSameBytes)->Unit(benchmark::kMillisecond)->Iterations(calls_per_run);
 BENCHMARK(BM_CheckOldFile)->Unit(benchmark::kMillisecond)->Iterations(calls_per_run);
+BENCHMARK(BM_PartsInTurn)->Unit(benchmark::kMillisecond)->Iterations(calls_per_run);
 BENCHMARK(BM_ReadEntries)->Unit(benchmark::kMillisecond)->Iterations(calls_per_run);
 
 // Writes the benchmark's period into the folder as bench.csv, for the Python baseline to read the
