@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Storage benchmark (not a test): the rewrite of a 65,536-entry period over an existing file
 # (core/bench/period_file_bench.cpp) beside its parts (serialising, a safe save of the same bytes,
-# the check of the old file) and beside Python's csv module saving the same rows safely
-# (core/bench/csv_safe_save.py), taken in turns, round after round, in one run. Prints the median
-# of the rounds for each, and the ratios.
-#   ROUNDS=5 SAVES=20 scripts/bench-storage.sh
+# the check of the old file), measured alone and in turn, and beside Python's csv module saving the
+# same rows safely (core/bench/csv_safe_save.py), taken in turns, round after round, in one run.
+# Prints the median of the rounds for each, and the ratios.
+#   ROUNDS=5 scripts/bench-storage.sh
 #   TEMBRA_BENCH_BUILD=build/x TEMBRA_BENCH_SKIP_BUILD=1 scripts/bench-storage.sh  # existing build
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,8 @@ if [ "${TEMBRA_BENCH_SKIP_BUILD:-0}" != 1 ]; then
 fi
 bench=$build/core/tembra_core_bench
 rounds=${ROUNDS:-5}
-saves=${SAVES:-20}
+# As many saves a round as the benchmark's calls a run.
+saves=20
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -28,7 +29,7 @@ trap 'rm -rf "$scratch"' EXIT
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$rounds"); do
     echo "round $round of $rounds" >&2
-    "$bench" --benchmark_format=csv --benchmark_min_time=0 \
+    "$bench" --benchmark_format=csv \
         --benchmark_filter='^BM_(WriteEntries|SerialisePeriod|SafeSaveOfTheSameBytes|CheckOldFile|PartsInTurn)' \
         2>/dev/null >>"$scratch/native.csv"
     python3 core/bench/csv_safe_save.py "$scratch/bench.csv" "$saves" >>"$scratch/python.csv"

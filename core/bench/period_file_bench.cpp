@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -72,12 +73,14 @@ long minor_faults() {
 // The minor page faults of the measured calls, reported per call.
 class Faults {
 public:
+    // Runs the call and gives whether it succeeded.
     template <typename Call>
-    void measure(Call&& call) {
+    bool measure(Call&& call) {
         const long before = minor_faults();
-        call();
+        const bool succeeded = call();
         m_faults += minor_faults() - before;
         ++m_calls;
+        return succeeded;
     }
 
     void report(benchmark::State& state, const std::string& name = "faults") const {
@@ -95,30 +98,47 @@ void report_bytes(benchmark::State& state, const std::filesystem::path& file) {
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
-// The command's save: the entries it decoded are handed over to a rewrite of the period's file.
-void BM_WriteEntries(benchmark::State& state) {
-    Workspace workspace;
-    const auto entries = sample_entries();
-    // The period exists, so every save checks the old file before replacing it.
+// The period's file, made without write_entries, so that the rewrite's first call in the process
+// is the one that grows its buffers. Gives the text, or nothing (the run skipped) on a failure.
+std::optional<std::string> make_period_file(benchmark::State& state, const Workspace& workspace,
+                                            const std::vector<TaskEntry>& entries) {
     std::string text;
     write_period_csv(entries, text);
     if (!write_file_atomically(workspace.file(), text)) {
         state.SkipWithError("could not write the period");
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Each iteration one call, whose faults are counted; a failed call ends the run.
+template <typename Call>
+void measure_calls(benchmark::State& state, Faults& faults, Call&& call) {
+    for (auto _ : state) {
+        if (!faults.measure(call)) {
+            state.SkipWithError("a call failed");
+            break;
+        }
+    }
+}
+
+// The command's save: the entries it decoded are handed over to a rewrite of the period's file,
+// which exists, so every save checks the old file before replacing it.
+void BM_WriteEntries(benchmark::State& state) {
+    Workspace workspace;
+    const auto entries = sample_entries();
+    if (!make_period_file(state, workspace, entries)) {
         return;
     }
-    // The copy stands for the command's decoding; the rewrite takes it over.
-    const auto save = [&](Faults& faults, auto given) {
-        bool written = false;
-        faults.measure(
-            [&] { written = bool(write_entries(workspace.path(), "bench", std::move(given))); });
-        if (!written) {
-            state.SkipWithError("could not rewrite the period");
-        }
-        return written;
+    // The copy stands for the command's decoding, outside the time and faults measured.
+    const auto save = [&](std::vector<TaskEntry> given) {
+        return bool(write_entries(workspace.path(), "bench", std::move(given)));
     };
     // The process's first save grows the buffers that later saves reuse.
     Faults first_save;
-    if (!save(first_save, entries)) {
+    auto first_given = entries;
+    if (!first_save.measure([&] { return save(std::move(first_given)); })) {
+        state.SkipWithError("could not rewrite the period");
         return;
     }
     Faults faults;
@@ -126,7 +146,8 @@ void BM_WriteEntries(benchmark::State& state) {
         state.PauseTiming();
         auto given = entries;
         state.ResumeTiming();
-        if (!save(faults, std::move(given))) {
+        if (!faults.measure([&] { return save(std::move(given)); })) {
+            state.SkipWithError("could not rewrite the period");
             break;
         }
     }
@@ -142,33 +163,24 @@ void BM_SerialisePeriod(benchmark::State& state) {
     std::string text;
     write_period_csv(entries, text);
     Faults faults;
-    for (auto _ : state) {
-        faults.measure([&] {
-            write_period_csv(entries, text);
-            benchmark::DoNotOptimize(text);
-        });
-    }
+    measure_calls(state, faults, [&] {
+        write_period_csv(entries, text);
+        benchmark::DoNotOptimize(text);
+        return true;
+    });
     faults.report(state);
 }
 
 // A safe save of the bytes of the period alone, over the file.
 void BM_SafeSaveOfTheSameBytes(benchmark::State& state) {
     Workspace workspace;
-    std::string text;
-    write_period_csv(sample_entries(), text);
-    if (!write_file_atomically(workspace.file(), text)) {
-        state.SkipWithError("could not write the period");
+    const auto text = make_period_file(state, workspace, sample_entries());
+    if (!text) {
         return;
     }
     Faults faults;
-    for (auto _ : state) {
-        bool written = false;
-        faults.measure([&] { written = bool(write_file_atomically(workspace.file(), text)); });
-        if (!written) {
-            state.SkipWithError("could not rewrite the file");
-            break;
-        }
-    }
+    measure_calls(state, faults,
+                  [&] { return bool(write_file_atomically(workspace.file(), *text)); });
     faults.report(state);
     report_bytes(state, workspace.file());
 }
@@ -177,26 +189,14 @@ void BM_SafeSaveOfTheSameBytes(benchmark::State& state) {
 // call to the next, as the rewrite keeps its own (grown before the first call measured).
 void BM_CheckOldFile(benchmark::State& state) {
     Workspace workspace;
-    if (!write_entries(workspace.path(), "bench", sample_entries())) {
-        state.SkipWithError("could not write the period");
-        return;
-    }
-    std::string text;
-    if (!read_regular_file(workspace.file(), text)) {
-        state.SkipWithError("could not read the period");
+    auto text = make_period_file(state, workspace, sample_entries());
+    if (!text) {
         return;
     }
     Faults faults;
-    for (auto _ : state) {
-        bool readable = false;
-        faults.measure([&] {
-            readable = read_regular_file(workspace.file(), text) && check_period_csv(text);
-        });
-        if (!readable) {
-            state.SkipWithError("could not check the period");
-            break;
-        }
-    }
+    measure_calls(state, faults, [&] {
+        return read_regular_file(workspace.file(), *text) && check_period_csv(*text);
+    });
     faults.report(state);
     report_bytes(state, workspace.file());
 }
@@ -207,12 +207,14 @@ void BM_CheckOldFile(benchmark::State& state) {
 void BM_PartsInTurn(benchmark::State& state) {
     Workspace workspace;
     const auto entries = sample_entries();
+    auto text = make_period_file(state, workspace, entries);
+    if (!text) {
+        return;
+    }
+    // Both texts grown before the first call measured.
     std::string old_text;
-    std::string text;
-    write_period_csv(entries, text);
-    if (!write_file_atomically(workspace.file(), text) ||
-        !read_regular_file(workspace.file(), old_text)) {
-        state.SkipWithError("could not write the period");
+    if (!read_regular_file(workspace.file(), old_text)) {
+        state.SkipWithError("could not read the period");
         return;
     }
     Faults faults;
@@ -220,12 +222,12 @@ void BM_PartsInTurn(benchmark::State& state) {
         state.PauseTiming();
         auto given = entries;
         state.ResumeTiming();
-        bool done = false;
-        faults.measure([&] {
-            auto taken = std::move(given);
-            done = read_regular_file(workspace.file(), old_text) && check_period_csv(old_text);
-            write_period_csv(taken, text);
-            done = done && write_file_atomically(workspace.file(), text);
+        const bool done = faults.measure([&] {
+            const auto taken = std::move(given);
+            const bool readable =
+                read_regular_file(workspace.file(), old_text) && check_period_csv(old_text);
+            write_period_csv(taken, *text);
+            return readable && write_file_atomically(workspace.file(), *text);
         });
         if (!done) {
             state.SkipWithError("could not rewrite the period");
@@ -237,22 +239,14 @@ void BM_PartsInTurn(benchmark::State& state) {
 
 void BM_ReadEntries(benchmark::State& state) {
     Workspace workspace;
-    if (!write_entries(workspace.path(), "bench", sample_entries())) {
-        state.SkipWithError("could not write the period");
+    if (!make_period_file(state, workspace, sample_entries())) {
         return;
     }
     Faults faults;
-    for (auto _ : state) {
-        bool read_all = false;
-        faults.measure([&] {
-            auto read = read_entries(workspace.path(), "bench");
-            read_all = read && read.value().size() == entry_count;
-        });
-        if (!read_all) {
-            state.SkipWithError("could not read the period");
-            break;
-        }
-    }
+    measure_calls(state, faults, [&] {
+        auto read = read_entries(workspace.path(), "bench");
+        return read && read.value().size() == entry_count;
+    });
     faults.report(state);
     report_bytes(state, workspace.file());
 }
