@@ -54,6 +54,8 @@ TEST(ReadPeriodCsv, WrittenTextReadsBack) {
     expect_entries(read.value(), entries);
 }
 
+// The reader's tables hold for the check too, which a rewrite runs on the old file: it must accept
+// what the reader accepts and refuse what it refuses, with the same message.
 TEST(ReadPeriodCsv, AcceptedInputs) {
     const TaskEntry review{0, "Review", 2, "Dev", at("2024-03-05T10:20:30Z")};
     const TaskEntry testing_entry{1, "Testing", 3, "Dev", at("2024-03-06T08:00:00Z")};
