@@ -10,18 +10,36 @@ namespace {
 using testing::at;
 using testing::expect_entries;
 
+std::string period_csv(const std::vector<TaskEntry>& entries) {
+    std::string text;
+    write_period_csv(entries, text);
+    return text;
+}
+
 TEST(WritePeriodCsv, HeaderRowsAndQuoting) {
     const std::vector<TaskEntry> entries = {
         {0, "Review", 2, "Dev", at("2024-03-05T10:20:30Z")},
         {1, "a, \"b\"\nc", 0, "", at("2024-03-05T10:20:30.5Z")},
         {2, "  spaced", 65535, "cr\rbin", at("2024-03-05T10:20:30.000000001Z")},
     };
-    EXPECT_EQ(write_period_csv(entries),
+    EXPECT_EQ(period_csv(entries),
               "label,spent,bin,date\n"
               "Review,2,Dev,2024-03-05T10:20:30Z\n"
               "\"a, \"\"b\"\"\nc\",0,,2024-03-05T10:20:30.500Z\n"
               "  spaced,65535,\"cr\rbin\",2024-03-05T10:20:30.000000001Z\n");
-    EXPECT_EQ(write_period_csv({}), "");
+    EXPECT_EQ(period_csv({}), "");
+}
+
+// The text is the caller's buffer, kept from one save to the next: nothing of an earlier, longer
+// text may stay in it.
+TEST(WritePeriodCsv, ReplacesWhatTheTextHeld) {
+    const TaskEntry entry{0, "Review", 2, "Dev", at("2024-03-05T10:20:30Z")};
+    std::string text;
+    write_period_csv({entry, entry, entry}, text);
+    write_period_csv({entry}, text);
+    EXPECT_EQ(text, "label,spent,bin,date\nReview,2,Dev,2024-03-05T10:20:30Z\n");
+    write_period_csv({}, text);
+    EXPECT_EQ(text, "");
 }
 
 TEST(ReadPeriodCsv, WrittenTextReadsBack) {
@@ -31,11 +49,13 @@ TEST(ReadPeriodCsv, WrittenTextReadsBack) {
         {2, "", 0, "", at("2024-03-05T10:20:30.000001Z")},
         {3, "naïve ✓", 1, "日本", at("0001-01-01T00:00:00Z")},
     };
-    auto read = read_period_csv(write_period_csv(entries));
+    auto read = read_period_csv(period_csv(entries));
     ASSERT_TRUE(read) << read.error();
     expect_entries(read.value(), entries);
 }
 
+// The reader's tables hold for the check too, which a rewrite runs on the old file: it must accept
+// what the reader accepts and refuse what it refuses, with the same message.
 TEST(ReadPeriodCsv, AcceptedInputs) {
     const TaskEntry review{0, "Review", 2, "Dev", at("2024-03-05T10:20:30Z")};
     const TaskEntry testing_entry{1, "Testing", 3, "Dev", at("2024-03-06T08:00:00Z")};
@@ -76,6 +96,8 @@ TEST(ReadPeriodCsv, AcceptedInputs) {
         ASSERT_TRUE(read) << c.name << ": " << read.error();
         SCOPED_TRACE(c.name);
         expect_entries(read.value(), c.entries);
+        auto checked = check_period_csv(c.text);
+        EXPECT_TRUE(checked) << checked.error();
     }
 }
 
@@ -113,20 +135,29 @@ TEST(ReadPeriodCsv, RefusedInputs) {
         ASSERT_FALSE(read) << c.text;
         EXPECT_NE(read.error().find(c.message_part), std::string::npos)
             << c.text << " gave " << read.error();
+        auto checked = check_period_csv(c.text);
+        ASSERT_FALSE(checked) << c.text;
+        EXPECT_EQ(checked.error(), read.error());
     }
 }
 
 TEST(ReadPeriodCsv, EveryRowHasAnIndexOfItsOwn) {
     std::vector<TaskEntry> entries(65536, TaskEntry{0, "t", 1, "b", at("2024-01-01T00:00:00Z")});
-    auto read = read_period_csv(write_period_csv(entries));
+    auto read = read_period_csv(period_csv(entries));
     ASSERT_TRUE(read);
     ASSERT_EQ(read.value().size(), 65536u);
     EXPECT_EQ(read.value()[65535].index, 65535);
 
+    EXPECT_TRUE(check_period_csv(period_csv(entries)));
+
     entries.push_back(entries.back());
-    read = read_period_csv(write_period_csv(entries));
+    const auto text = period_csv(entries);
+    read = read_period_csv(text);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(), "record 65536: a period holds at most 65536 rows");
+    auto checked = check_period_csv(text);
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error(), read.error());
 }
 
 }  // namespace

@@ -46,6 +46,33 @@ TEST(WriteEntries, EmptyListLeavesAnEmptyFile) {
     EXPECT_TRUE(read.value().empty());
 }
 
+// Saves on one thread reuse the texts of the saves before them: each save checks the file as it
+// is now and writes its own rows only, whatever longer text an earlier save left in the buffers.
+TEST(WriteEntries, EachSaveChecksAndWritesItsOwnText) {
+    TempFolder temp;
+    const auto file = temp.path() / "p.csv";
+    const std::string header = "label,spent,bin,date\n";
+    const std::string row = "x,1,b,2024-03-05T10:00:00Z\n";
+    std::string unreadable = header;
+    for (int i = 0; i < 50; ++i) {
+        unreadable += row;
+    }
+    unreadable += "x,2.5,b,2024-03-05T10:00:00Z\n";
+    write_text(file, unreadable);
+    auto refused = write_entries(temp.path(), "p", {entry(0, "a")});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), PeriodFileError::Kind::Format);
+    EXPECT_EQ(refused.error().message(),
+              "its file does not read as a period and is not replaced: record 50: field `spent`: "
+              "not a number from 0 to 65535: 2.5");
+    EXPECT_EQ(read_text(file), unreadable);
+
+    write_text(file, header + row);
+    ASSERT_TRUE(write_entries(temp.path(), "p", {entry(0, "a"), entry(1, "b"), entry(2, "c")}));
+    ASSERT_TRUE(write_entries(temp.path(), "p", {entry(0, "only")}));
+    EXPECT_EQ(read_text(file), header + "only,1,bin,2024-03-05T10:20:30Z\n");
+}
+
 TEST(WriteEntries, OffsetDatesAreWrittenBackInUtc) {
     TempFolder temp;
     write_text(temp.path() / "p.csv", "label,spent,bin,date\nx,1,b,2024-03-05T10:00:00+02:00\n");

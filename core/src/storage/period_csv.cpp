@@ -257,8 +257,16 @@ std::string record_error(std::size_t record, std::string_view what) {
     return "record " + std::to_string(record) + ": " + std::string(what);
 }
 
-Result<TaskEntry, std::string> decode_record(const RecordReader& record, const Layout& layout,
-                                             std::size_t number) {
+// A data record's four columns; the texts are views into the record just read.
+struct RecordFields {
+    std::string_view label;
+    std::uint16_t spent = 0;
+    std::string_view bin;
+    DateTime date;
+};
+
+Result<RecordFields, std::string> decode_record(const RecordReader& record, const Layout& layout,
+                                                std::size_t number) {
     if (record.size() != layout.field_count) {
         return fail(record_error(number, "found " + std::to_string(record.size()) +
                                              " fields, but the header has " +
@@ -267,7 +275,7 @@ Result<TaskEntry, std::string> decode_record(const RecordReader& record, const L
     if (!is_valid_utf8(record.raw_record())) {
         return fail(record_error(number, "invalid UTF-8"));
     }
-    RecordedTaskEntry row;
+    RecordFields fields;
     for (std::size_t i = 0; i < layout.columns.size(); ++i) {
         if (!layout.columns[i]) {
             continue;
@@ -275,10 +283,10 @@ Result<TaskEntry, std::string> decode_record(const RecordReader& record, const L
         const std::string_view field = record.field(i);
         switch (*layout.columns[i]) {
             case Column::Label:
-                row.label.assign(field);
+                fields.label = field;
                 break;
             case Column::Bin:
-                row.bin.assign(field);
+                fields.bin = field;
                 break;
             case Column::Spent: {
                 auto spent = parse_spent(field);
@@ -287,7 +295,7 @@ Result<TaskEntry, std::string> decode_record(const RecordReader& record, const L
                         number,
                         "field `spent`: not a number from 0 to 65535: " + std::string(field)));
                 }
-                row.spent = *spent;
+                fields.spent = *spent;
                 break;
             }
             case Column::Date: {
@@ -296,45 +304,22 @@ Result<TaskEntry, std::string> decode_record(const RecordReader& record, const L
                     return fail(record_error(
                         number, "field `date`: " + std::string(message(date.error()))));
                 }
-                row.date = date.value();
+                fields.date = date.value();
                 break;
             }
         }
     }
-    return std::move(row).to_entry(static_cast<std::uint16_t>(number));
+    return fields;
 }
 
-}  // namespace
-
-std::string write_period_csv(const std::vector<TaskEntry>& entries) {
-    std::string out;
-    if (entries.empty()) {
-        return out;
-    }
-    std::size_t estimate = header_row.size();
-    for (const auto& entry : entries) {
-        estimate += entry.label.size() + entry.bin.size() + 40;
-    }
-    out.reserve(estimate);
-    out.append(header_row);
-    for (const auto& entry : entries) {
-        append_field(out, entry.label);
-        out.push_back(',');
-        append_number(out, entry.spent);
-        out.push_back(',');
-        append_field(out, entry.bin);
-        out.push_back(',');
-        append_date_time(out, entry.date);
-        out.push_back('\n');
-    }
-    return out;
-}
-
-Result<std::vector<TaskEntry>, std::string> read_period_csv(std::string_view text) {
-    std::vector<TaskEntry> entries;
+// Reads the whole text by the rules of a period file and hands each data record's fields, with
+// the record's number, to on_record; the first bad record ends the read with its message. The
+// reader and the check of a file differ only in what they do with the fields.
+template <typename OnRecord>
+Result<void, std::string> read_records(std::string_view text, OnRecord&& on_record) {
     RecordReader reader(text);
     if (!reader.next()) {
-        return entries;
+        return success;
     }
     const Layout layout = layout_of(reader);
     for (std::size_t number = 0; reader.next(); ++number) {
@@ -346,9 +331,49 @@ Result<std::vector<TaskEntry>, std::string> read_period_csv(std::string_view tex
         if (number > MAX_ENTRY_INDEX) {
             return fail(record_error(number, TOO_MANY_ROWS));
         }
-        entries.push_back(TEMBRA_TRY(decode_record(reader, layout, number)));
+        on_record(TEMBRA_TRY(decode_record(reader, layout, number)),
+                  static_cast<std::uint16_t>(number));
     }
+    return success;
+}
+
+}  // namespace
+
+void write_period_csv(const std::vector<TaskEntry>& entries, std::string& text) {
+    text.clear();
+    if (entries.empty()) {
+        return;
+    }
+    std::size_t estimate = header_row.size();
+    for (const auto& entry : entries) {
+        estimate += entry.label.size() + entry.bin.size() + 40;
+    }
+    text.reserve(estimate);
+    text.append(header_row);
+    for (const auto& entry : entries) {
+        append_field(text, entry.label);
+        text.push_back(',');
+        append_number(text, entry.spent);
+        text.push_back(',');
+        append_field(text, entry.bin);
+        text.push_back(',');
+        append_date_time(text, entry.date);
+        text.push_back('\n');
+    }
+}
+
+Result<std::vector<TaskEntry>, std::string> read_period_csv(std::string_view text) {
+    std::vector<TaskEntry> entries;
+    TEMBRA_TRY(read_records(text, [&](const RecordFields& fields, std::uint16_t index) {
+        RecordedTaskEntry row{std::string(fields.label), fields.spent, std::string(fields.bin),
+                              fields.date};
+        entries.push_back(std::move(row).to_entry(index));
+    }));
     return entries;
+}
+
+Result<void, std::string> check_period_csv(std::string_view text) {
+    return read_records(text, [](const RecordFields&, std::uint16_t) {});
 }
 
 }  // namespace tembra::core

@@ -31,19 +31,30 @@ PeriodFileError file_system_error(std::string_view what, int error) {
     return file_system_error(what, std::error_code(error, std::generic_category()));
 }
 
+// A save holds two texts, the old file's (read to check it) and the new one: megabytes each for a
+// large period. Memory of that size, allocated afresh, comes from the system and goes back to it
+// when released, so every save would fault it in again page by page, at a cost above that of the
+// serialising. So each thread keeps its pair from one save to the next (saves on one thread never
+// overlap), at the size of the largest period it saved.
+struct SaveBuffers {
+    std::string old_text;
+    std::string new_text;
+};
+thread_local SaveBuffers save_buffers;
+
 // A file that does not read as a period holds rows that the user can still mend by hand, so it is
-// never replaced; a missing file is simply new.
-Result<void, PeriodFileError> check_replaceable(const std::filesystem::path& file) {
-    auto text = read_regular_file(file);
-    if (!text) {
-        if (text.error() == std::errc::no_such_file_or_directory) {
+// never replaced; a missing file is simply new. The old text is read into the given buffer.
+Result<void, PeriodFileError> check_replaceable(const std::filesystem::path& file,
+                                                std::string& old_text) {
+    if (auto read = read_regular_file(file, old_text); !read) {
+        if (read.error() == std::errc::no_such_file_or_directory) {
             return success;
         }
-        return fail(file_system_error("its file could not be read: ", text.error()));
+        return fail(file_system_error("its file could not be read: ", read.error()));
     }
-    if (auto entries = read_period_csv(text.value()); !entries) {
+    if (auto checked = check_period_csv(old_text); !checked) {
         return fail(PeriodFileError::format(
-            "its file does not read as a period and is not replaced: " + entries.error()));
+            "its file does not read as a period and is not replaced: " + checked.error()));
     }
     return success;
 }
@@ -71,14 +82,15 @@ Result<void, PeriodFileError> write_entries(const std::filesystem::path& folder,
     if (entries.size() > MAX_ENTRIES) {
         return fail(PeriodFileError::format("a period holds at most 65536 entries"));
     }
-    TEMBRA_TRY(check_replaceable(file));
+    TEMBRA_TRY(check_replaceable(file, save_buffers.old_text));
     const auto by_index = [](const TaskEntry& a, const TaskEntry& b) { return a.index < b.index; };
     // The page sends its rows in order; moving 65,536 entries through a merge would cost more
     // than writing them.
     if (!std::is_sorted(entries.begin(), entries.end(), by_index)) {
         std::stable_sort(entries.begin(), entries.end(), by_index);
     }
-    auto written = write_file_atomically(file, write_period_csv(entries));
+    write_period_csv(entries, save_buffers.new_text);
+    auto written = write_file_atomically(file, save_buffers.new_text);
     if (!written) {
         return fail(PeriodFileError::file_system(std::move(written).error()));
     }

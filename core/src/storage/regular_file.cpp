@@ -59,6 +59,13 @@ std::error_code not_a_regular_file() {
 }
 
 Result<std::string, std::error_code> read_regular_file(const std::filesystem::path& file) {
+    std::string text;
+    TEMBRA_TRY(read_regular_file(file, text));
+    return text;
+}
+
+Result<void, std::error_code> read_regular_file(const std::filesystem::path& file,
+                                                std::string& text) {
     // Checked before opening, since opening a device can already do something; and again on the
     // open file, which may have been swapped meanwhile (O_NONBLOCK keeps a pipe from waiting).
     struct stat info {};
@@ -78,7 +85,6 @@ Result<std::string, std::error_code> read_regular_file(const std::filesystem::pa
     if (auto error = kind_error(info)) {
         return fail(error);
     }
-    std::string text;
     // The size is only a hint: the file may grow or shrink while it is read.
     text.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1);
     std::size_t length = 0;
@@ -99,7 +105,7 @@ Result<std::string, std::error_code> read_regular_file(const std::filesystem::pa
         length += static_cast<std::size_t>(got);
     }
     text.resize(length);
-    return text;
+    return success;
 }
 
 }  // namespace tembra::core

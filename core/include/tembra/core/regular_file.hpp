@@ -19,4 +19,9 @@ std::error_code not_a_regular_file();
 // file or directory", any other kind not_a_regular_file().
 Result<std::string, std::error_code> read_regular_file(const std::filesystem::path& file);
 
+// The same into the caller's text, which it replaces, so that a caller can keep its memory from
+// one read to the next.
+Result<void, std::error_code> read_regular_file(const std::filesystem::path& file,
+                                                std::string& text);
+
 }  // namespace tembra::core
